@@ -1,0 +1,38 @@
+# make test  — install what is missing, build, run every test under Wine on a private X server
+# make run   — install what is missing, build, start Quintessador in a Wine desktop
+#              (without $DISPLAY: a scripted tour that writes screenshots to build/tour/)
+# make dist  — the Windows zip: build/Quintessador-1.3.zip
+# make bench — the benchmarks, printing their figures
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CTEST_JOBS ?= 4
+
+.PHONY: all deps configure build test run dist bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target all qs_test_helpers
+
+test: build
+	scripts/wine-session $(BUILD) -- ctest --test-dir $(BUILD) --output-on-failure -j $(CTEST_JOBS)
+
+run: build
+	scripts/run $(BUILD)
+
+dist: build
+	cmake --build $(BUILD) --target dist
+
+bench: build
+	scripts/wine-session $(BUILD) -- scripts/bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

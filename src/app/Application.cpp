@@ -1,0 +1,67 @@
+#include "app/Application.h"
+
+#include "app/IApplicationPart.h"
+#include "commands/BaseCommand.h"
+#include "commands/CommandFactory.h"
+
+Application& Application::Instance() {
+  static Application* instance = new Application();  // lives until the process ends
+  return *instance;
+}
+
+Application::Application() = default;
+Application::~Application() = default;
+
+void Application::RegisterPart(const std::string& name, IApplicationPart* part) {
+  parts.emplace_back(name, std::unique_ptr<IApplicationPart>(part));
+}
+
+IApplicationPart* Application::FindPart(const std::string& name) const {
+  for (const auto& entry : parts) {
+    if (entry.first == name) return entry.second.get();
+  }
+  return nullptr;
+}
+
+void Application::StartParts(HWND window) {
+  mainWindow = window;
+  settings.SetDefaults();
+  for (auto& entry : parts) entry.second->Start(settings);
+}
+
+void Application::StopParts() {
+  SaveSettings();
+  for (auto& entry : parts) {
+    entry.second->Stop();
+    entry.second.reset();
+  }
+  parts.clear();
+}
+
+void Application::ApplySettings(const Settings& updated) {
+  for (auto& entry : parts) entry.second->ApplySettings(settings, updated);
+  settings = updated;
+  SaveSettings();
+}
+
+void Application::SaveSettings() {}
+
+bool Application::ExecuteCommand(BaseCommand* command) {
+  if (!command) return false;
+  if (!command->Execute()) return false;
+  for (auto& entry : parts) {
+    if (entry.second) entry.second->OnCommandExecuted(*command);
+  }
+  return true;
+}
+
+bool Application::ExecuteCommandById(int id) {
+  std::unique_ptr<BaseCommand> command = CommandFactory::Create(id);
+  if (!command) return false;
+  return ExecuteCommand(command.get());
+}
+
+bool Application::ShowSettings(int /*page*/, int /*command*/) {
+  // The settings sheet is not part of the program yet.
+  return false;
+}

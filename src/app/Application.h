@@ -1,0 +1,54 @@
+// The application object: the current settings, the ordered named parts, the
+// workspace manager, the hidden main window and the settings file's path.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/Settings.h"
+
+class IApplicationPart;
+class BaseCommand;
+class VirtualDesktopPart;
+
+class Application {
+ public:
+  // The process's application object, made on first use.
+  static Application& Instance();
+
+  // A bare application without the workspace manager; Instance() adds it.
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Appends a part; the application owns it from now on.
+  void RegisterPart(const std::string& name, IApplicationPart* part);
+  // The part of the first pair with exactly this name, or nullptr.
+  IApplicationPart* FindPart(const std::string& name) const;
+
+  // Computes the settings path, loads the settings and starts every part in order.
+  void StartParts(HWND window);
+  // Saves the settings, then stops and frees every part in order.
+  void StopParts();
+  // Tells every part (old record still in force), adopts the new record and saves it.
+  void ApplySettings(const Settings& updated);
+  // Writes the settings file; a failure is dropped and the settings stay in memory.
+  void SaveSettings();
+
+  // Runs a command (the caller keeps it); on success every part is told.
+  bool ExecuteCommand(BaseCommand* command);
+  bool ExecuteCommandById(int id);
+  // Opens the settings sheet at a page with a command preselected on the keyboard page.
+  bool ShowSettings(int page, int command);
+
+  Settings settings;
+  std::vector<std::pair<std::string, std::unique_ptr<IApplicationPart>>> parts;
+  VirtualDesktopPart* virtualDesktops = nullptr;
+  HWND mainWindow = nullptr;
+  std::string settingsPath;
+};

@@ -1,0 +1,83 @@
+// Entry point: platform set-up, one instance per logon, the hidden main window and
+// the message loop of the one GUI thread.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "app/MainDlg.h"
+#include "win/MessageLoop.h"
+#include "win/Module.h"
+
+namespace {
+
+const char kInstanceMutex[] = "QS_MUTEX_174F9648-279F-426c-ADBC-1088740AE3BF";
+const char kSiblingMutex[] = "LW_MUTEX_174F9648-279F-426c-ADBC-1088740AE3BF";
+
+const char kAnotherInstanceCaption[] = "Another instance found";
+const char kAnotherInstanceText[] = "Only one instance of Quintessador can be run at the same time.\nQuit.";
+const char kSiblingCaption[] = "Lanternwick instance found";
+const char kSiblingText[] =
+    "Quintessador found that Lanternwick is also run.\n"
+    "\t\t\t\t\t   Because Quintessador includes all features of Lanternwick, you are no longer need Lanternwick.\n"
+    "\t\t\t\t\t   Please quit from Lanternwick and run Quintessador again.\n"
+    "Quit.";
+
+// True when a mutex of that name already existed (or could not be made at all).
+bool MutexExists(const char* name, HANDLE& handle) {
+  handle = CreateMutexA(nullptr, TRUE, name);
+  if (!handle) return true;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(handle);
+    handle = nullptr;
+    return true;
+  }
+  return false;
+}
+
+// Refuses to start (message box, exit code 0) when either mutex exists already.
+// The instance mutex of a refused start goes with the process.
+bool MayStart(HANDLE& instanceMutex) {
+  if (MutexExists(kInstanceMutex, instanceMutex)) {
+    MessageBoxA(nullptr, kAnotherInstanceText, kAnotherInstanceCaption, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  HANDLE sibling = nullptr;
+  if (MutexExists(kSiblingMutex, sibling)) {
+    MessageBoxA(nullptr, kSiblingText, kSiblingCaption, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  CloseHandle(sibling);  // the probe leaves nothing behind
+  return true;
+}
+
+int Run() {
+  win::MessageLoop loop;
+  win::Module::AddMessageLoop(&loop);
+  int result = 0;
+  HANDLE instanceMutex = nullptr;
+  if (MayStart(instanceMutex)) {
+    CMainDlg mainDlg;
+    if (mainDlg.Create(nullptr)) {
+      ShowWindow(mainDlg.hwnd(), SW_HIDE);
+      result = loop.Run();
+      if (mainDlg.IsWindow()) mainDlg.Destroy();  // stops the parts
+      win::Module::RemoveMessageLoop();
+      CloseHandle(instanceMutex);
+    }
+  }  // the main window object goes here, and with it the tray icon
+  win::Module::RemoveMessageLoop();
+  return result;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  CoInitialize(nullptr);
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  win::Module::Init(instance);
+  const int result = Run();
+  win::Module::Term();
+  CoUninitialize();
+  return result;
+}

@@ -1,0 +1,136 @@
+#include "app/MainDlg.h"
+
+#include "app/AboutDlg.h"
+#include "app/Application.h"
+#include "resource.h"
+#include "settings/CommandNames.h"
+#include "win/Module.h"
+
+namespace {
+const char kTrayMessageName[] = "WM_TRAYICON";
+const char kHookMessageName[] = "QUILLNEST_MENU_MSG-{174F9648-279F-426c-ADBC-1088740AE3BF}";
+const char kTrayTip[] = "Quintessador";
+}  // namespace
+
+CMainDlg::CMainDlg() : win::Dialog(IDD_MAINDLG) {}
+
+CMainDlg::~CMainDlg() {
+  RemoveTrayIcon();
+  if (largeIcon_) DestroyIcon(largeIcon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+bool CMainDlg::PreTranslateMessage(MSG& msg) { return IsDialogMessageA(hwnd(), &msg) != FALSE; }
+
+UINT CMainDlg::TrayMenuId() {
+  defaultMenuItem_ = ID_SETTINGS_SETUP;
+  return IDR_TRAYMENU;
+}
+
+void CMainDlg::OnTraySingleClick() {}
+
+void CMainDlg::OnInitDialog() {
+  hookMessage_ = RegisterWindowMessageA(kHookMessageName);
+  trayMessage_ = RegisterWindowMessageA(kTrayMessageName);
+
+  HINSTANCE instance = win::Module::Instance();
+  largeIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                             LR_DEFAULTCOLOR));
+  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                             LR_DEFAULTCOLOR));
+  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
+  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+  if (win::MessageLoop* loop = win::Module::GetMessageLoop()) {
+    loop->AddMessageFilter(this);
+    loop->AddIdleHandler(this);
+  }
+
+  AddTrayIcon(hwnd(), IDI_TRAY, smallIcon_, kTrayTip, trayMessage_);
+  defaultMenuItem_ = ID_SETTINGS_SETUP;
+
+  Application& app = Application::Instance();
+  app.StartParts(hwnd());
+}
+
+void CMainDlg::OnCommand(UINT id) {
+  Application& app = Application::Instance();
+  switch (id) {
+    case ID_DESKTOP_NEXT:
+      app.ExecuteCommandById(NextDesktopCommandId);
+      break;
+    case ID_DESKTOP_PREV:
+      app.ExecuteCommandById(PrevDesktopCommandId);
+      break;
+    case ID_SETTINGS_SETUP:
+      app.ExecuteCommandById(SettingsCommandId);
+      break;
+    case ID_APP_ABOUT:
+      ShowAbout();
+      break;
+    case ID_APP_QUIT:
+      app.ExecuteCommandById(QuitCommandId);
+      break;
+    case IDOK:
+      Destroy();
+      PostQuitMessage(1);
+      break;
+    case IDCANCEL:
+      Destroy();
+      PostQuitMessage(2);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainDlg::ShowAbout() {
+  CAboutDlg about;
+  about.DoModal(GetActiveWindow());
+}
+
+void CMainDlg::OnDestroy() {
+  if (win::MessageLoop* loop = win::Module::GetMessageLoop()) {
+    loop->RemoveMessageFilter(this);
+    loop->RemoveIdleHandler(this);
+  }
+  Application::Instance().StopParts();
+}
+
+INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  handled = true;
+  switch (msg) {
+    case WM_INITDIALOG:
+      OnInitDialog();
+      return TRUE;
+    case WM_HOTKEY:
+      return 0;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam));
+      return 0;
+    default:
+      break;
+  }
+  if (msg == hookMessage_ && hookMessage_) return 0;
+  switch (msg) {
+    case kForgetWindowMessage:
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    default:
+      break;
+  }
+  if (msg == trayMessage_ && trayMessage_) {
+    OnTrayNotify(lParam);
+    return 0;
+  }
+  if (msg == WM_TIMER) {
+    OnTrayTimer();
+    return 0;
+  }
+  handled = false;
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The hidden main window: owns the tray icon and its menu, creates and starts the
+// feature parts, and receives everything that reaches the program from outside.
+#pragma once
+
+#include "app/TrayIcon.h"
+#include "win/Dialog.h"
+#include "win/MessageLoop.h"
+
+class CMainDlg : public win::Dialog, public win::MessageFilter, public win::IdleHandler, public TrayIcon {
+ public:
+  CMainDlg();
+  ~CMainDlg() override;
+
+  bool PreTranslateMessage(MSG& msg) override;
+  bool OnIdle() override { return false; }
+
+  UINT TrayCallbackMessage() const { return trayMessage_; }
+  UINT HookMessage() const { return hookMessage_; }
+
+  // The private message whose wParam names a window for the workspaces to forget.
+  static constexpr UINT kForgetWindowMessage = WM_USER + 2;
+
+ protected:
+  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  UINT TrayMenuId() override;
+  void OnTraySingleClick() override;
+
+ private:
+  void OnInitDialog();
+  void OnCommand(UINT id);
+  void OnDestroy();
+  void ShowAbout();
+
+  UINT trayMessage_ = 0;
+  UINT hookMessage_ = 0;
+  HICON largeIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+};

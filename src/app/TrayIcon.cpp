@@ -1,0 +1,98 @@
+#include "app/TrayIcon.h"
+
+#include <cstring>
+
+#include "win/Handles.h"
+#include "win/Module.h"
+
+namespace {
+const UINT_PTR kClickTimer = 0;
+}
+
+TrayIcon::~TrayIcon() { RemoveTrayIcon(); }
+
+bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage) {
+  std::memset(&record_, 0, sizeof(record_));
+  record_.cbSize = kRecordSize;
+  record_.hWnd = owner;
+  record_.uID = id;
+  record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  record_.uCallbackMessage = callbackMessage;
+  record_.hIcon = icon;
+  lstrcpynA(record_.szTip, tip, sizeof(record_.szTip));
+  installed_ = Shell_NotifyIconA(NIM_ADD, &record_) != FALSE;
+  return installed_;
+}
+
+void TrayIcon::RemoveTrayIcon() {
+  if (!installed_) return;
+  Shell_NotifyIconA(NIM_DELETE, &record_);
+  installed_ = false;
+}
+
+void TrayIcon::OnTrayNotify(LPARAM mouseMessage) {
+  switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+      doubleClickSeen_ = false;
+      SetTimer(record_.hWnd, kClickTimer, static_cast<UINT>(GetDoubleClickTime() * 1.5), nullptr);
+      break;
+    case WM_LBUTTONDBLCLK:
+      doubleClickSeen_ = true;
+      KillTimer(record_.hWnd, kClickTimer);
+      RunDefaultItem();
+      break;
+    case WM_RBUTTONUP:
+      ShowMenu();
+      break;
+    default:
+      break;
+  }
+}
+
+void TrayIcon::OnTrayTimer() {
+  KillTimer(record_.hWnd, kClickTimer);
+  if (!doubleClickSeen_) OnTraySingleClick();
+}
+
+void TrayIcon::RunDefaultItem() {
+  HWND owner = record_.hWnd;
+  SetForegroundWindow(owner);
+  win::Menu menu(LoadMenuA(win::Module::Instance(), MAKEINTRESOURCEA(TrayMenuId())));
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  if (!popup) return;
+  UINT command = defaultMenuItem_ ? defaultMenuItem_ : GetMenuItemID(popup, 0);
+  SendMessageA(owner, WM_COMMAND, command, 0);
+}
+
+void TrayIcon::ShowMenu() {
+  HWND owner = record_.hWnd;
+  win::Menu menu(LoadMenuA(win::Module::Instance(), MAKEINTRESOURCEA(TrayMenuId())));
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  if (!popup) return;
+  PrepareTrayMenu(popup);
+  POINT pt;
+  GetCursorPos(&pt);
+  SetForegroundWindow(owner);
+  if (defaultMenuItem_) {
+    SetMenuDefaultItem(popup, defaultMenuItem_, FALSE);
+  } else {
+    SetMenuDefaultItem(popup, 0, TRUE);
+  }
+  if (!MonitorFromPoint(pt, MONITOR_DEFAULTTONULL)) {
+    MONITORINFO mi{sizeof(mi)};
+    if (GetMonitorInfoA(MonitorFromPoint(pt, MONITOR_DEFAULTTONEAREST), &mi)) {
+      pt.x = ClampToWorkArea(pt.x, mi.rcWork.left, mi.rcWork.right);
+    }
+  }
+  TrackPopupMenu(popup, 0, pt.x, pt.y, 0, owner, nullptr);
+  // Lets the menu close properly when the user clicks elsewhere.
+  PostMessageA(owner, WM_NULL, 0, 0);
+}
+
+LONG ClampToWorkArea(LONG x, LONG left, LONG right) {
+  if (x < left) return left;
+  if (x >= right) return right - 1;
+  return x;
+}

@@ -1,0 +1,45 @@
+// The notification-area icon with its menu: a right click opens the menu at the
+// cursor, a double click runs the default item, a single click is told apart from
+// a double click by a timer of 1.5 double-click times.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+class TrayIcon {
+ public:
+  virtual ~TrayIcon();
+
+  // Adds the icon; remembers whether it succeeded (there is no retry).
+  bool AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage);
+  void RemoveTrayIcon();
+  bool IsTrayIconInstalled() const { return installed_; }
+
+  // The tray callback: lParam is the mouse message.
+  void OnTrayNotify(LPARAM mouseMessage);
+  // WM_TIMER of the owner window.
+  void OnTrayTimer();
+
+  // Size of the notification record handed to the shell (the version with balloon texts).
+  static constexpr DWORD kRecordSize = 488;
+
+ protected:
+  // The menu resource shown for the icon; sets the default item.
+  virtual UINT TrayMenuId() = 0;
+  virtual void PrepareTrayMenu(HMENU popup) {}
+  virtual void OnTraySingleClick() {}
+
+  UINT defaultMenuItem_ = 0;
+
+ private:
+  void ShowMenu();
+  void RunDefaultItem();
+
+  NOTIFYICONDATAA record_{};
+  bool installed_ = false;
+  bool doubleClickSeen_ = false;
+};
+
+// Keeps a point on a monitor: one that lies on none has its horizontal coordinate
+// moved into the work area [left, right) of the nearest monitor.
+LONG ClampToWorkArea(LONG x, LONG left, LONG right);

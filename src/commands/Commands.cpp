@@ -1,0 +1,30 @@
+#include "commands/Commands.h"
+
+#include <windows.h>
+
+#include "app/Application.h"
+#include "workspaces/WindowClassification.h"
+#include "workspaces/WindowRequests.h"
+
+bool QuitCommand::Execute() {
+  PostQuitMessage(1);
+  return true;
+}
+
+bool MinimizeWindowCommand::Execute() {
+  HWND window = GetActiveTopLevelWindow();
+  if (window && (GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZEBOX)) ShowWindowNoWait(window, SW_MINIMIZE);
+  return true;
+}
+
+bool MaximizeWindowCommand::Execute() {
+  HWND window = GetActiveTopLevelWindow();
+  if (!window || !(GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX)) return false;
+  ShowWindowNoWait(window, SW_MAXIMIZE);
+  return true;
+}
+
+bool SettingsCommand::Execute() {
+  Application::Instance().ShowSettings(page, command);
+  return true;
+}

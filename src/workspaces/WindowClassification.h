@@ -1,0 +1,17 @@
+// Which top-level windows are application windows, the active one, the one under
+// a point, and the listing of all of them.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+using WindowList = std::vector<HWND>;
+
+// A visible, titled window that is no tool window and not the desktop shell.
+bool IsManagedWindow(HWND window);
+// The foreground window walked up to the first managed non-child window, or nullptr.
+HWND GetActiveTopLevelWindow();
+// The managed window under a screen point; with requireSizable only one with a sizing border.
+HWND GetTopLevelWindowAt(POINT point, bool requireSizable);
+bool IsSizableTopLevelWindow(HWND window);

@@ -1,0 +1,271 @@
+#include "Harness.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "resource.h"
+
+namespace qs::test {
+
+std::string WindowsPath(const std::string& unixPath) {
+  std::string path = "Z:" + unixPath;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::string ProgramPath() { return WindowsPath(QS_BUILD_DIR "/Quintessador.exe"); }
+
+std::string HelperPath(const std::string& exeName) { return WindowsPath(QS_HELPER_DIR "/" + exeName); }
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string child = path + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(child.c_str());
+      }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(path.c_str());
+}
+
+}  // namespace
+
+std::string FreshTestFolder(const std::string& name) {
+  const std::string root = WindowsPath(QS_BUILD_DIR "/testdata");
+  CreateDirectoryA(root.c_str(), nullptr);
+  const std::string folder = root + "\\" + name;
+  RemoveTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder;
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (cond()) return true;
+    if (GetTickCount() - start > budgetMs) return cond();
+    // Keeps this thread's own windows (if any) answering while it waits.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(20);
+  }
+}
+
+std::string WindowText(HWND window) {
+  char text[1024] = "";
+  GetWindowTextA(window, text, sizeof(text));
+  return text;
+}
+
+std::string ClassName(HWND window) {
+  char name[256] = "";
+  GetClassNameA(window, name, sizeof(name));
+  return name;
+}
+
+namespace {
+struct EnumQuery {
+  DWORD pid;
+  const char* className;
+  const char* title;
+  bool visibleOnly;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
+  EnumQuery& q = *reinterpret_cast<EnumQuery*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != q.pid) return TRUE;
+  if (q.visibleOnly && !IsWindowVisible(window)) return TRUE;
+  if (q.className && ClassName(window) != q.className) return TRUE;
+  if (q.title && WindowText(window) != q.title) return TRUE;
+  q.found.push_back(window);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> ProcessWindows(DWORD pid, const char* className, const char* title, bool visibleOnly) {
+  EnumQuery query{pid, className, title, visibleOnly, {}};
+  EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+std::string MessageBoxText(HWND box) {
+  char text[2048] = "";
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+  return text;
+}
+
+namespace {
+const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+const char kLocalAppData[] = "Local AppData";
+}  // namespace
+
+LocalAppDataOverride::LocalAppDataOverride(const std::string& windowsFolder) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  char value[MAX_PATH * 2] = "";
+  DWORD size = sizeof(value);
+  DWORD type = 0;
+  hadPrevious_ = RegQueryValueExA(key, kLocalAppData, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
+                 ERROR_SUCCESS;
+  if (hadPrevious_) previous_ = value;
+  RegSetValueExA(key, kLocalAppData, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(windowsFolder.c_str()),
+                 static_cast<DWORD>(windowsFolder.size() + 1));
+  RegCloseKey(key);
+}
+
+LocalAppDataOverride::~LocalAppDataOverride() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+  if (hadPrevious_) {
+    RegSetValueExA(key, kLocalAppData, 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(previous_.c_str()),
+                   static_cast<DWORD>(previous_.size() + 1));
+  } else {
+    RegDeleteValueA(key, kLocalAppData);
+  }
+  RegCloseKey(key);
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (pi_.hProcess) {
+    if (IsRunning() && !Quit(10000)) Kill();
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+  }
+}
+
+bool ProgramProcess::Start(bool waitForMainWindow) {
+  std::string commandLine = "\"" + ProgramPath() + "\"";
+  STARTUPINFOA si{sizeof(si)};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
+    return false;
+  }
+  if (!waitForMainWindow) return true;
+  const bool found = WaitFor(
+      [&] {
+        std::vector<HWND> dialogs = ProcessWindows(pi_.dwProcessId, "#32770", "Quintessador");
+        if (dialogs.empty()) return false;
+        mainWindow_ = dialogs.front();
+        return true;
+      },
+      30000);
+  return found && RoundTrip(30000);
+}
+
+bool ProgramProcess::RoundTrip(DWORD budgetMs) const {
+  DWORD_PTR result = 0;
+  return mainWindow_ && SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, budgetMs, &result) != 0;
+}
+
+bool ProgramProcess::IsRunning() const {
+  return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool ProgramProcess::WaitForExit(DWORD budgetMs, DWORD* exitCode) {
+  if (!pi_.hProcess) return false;
+  const bool exited = WaitFor([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, budgetMs);
+  if (exited && exitCode) GetExitCodeProcess(pi_.hProcess, exitCode);
+  return exited;
+}
+
+bool ProgramProcess::Quit(DWORD budgetMs) {
+  if (!IsRunning()) return true;
+  if (mainWindow_) PostMessageA(mainWindow_, WM_COMMAND, ID_APP_QUIT, 0);
+  return WaitForExit(budgetMs);
+}
+
+void ProgramProcess::Kill() {
+  if (IsRunning()) {
+    TerminateProcess(pi_.hProcess, 99);
+    WaitForSingleObject(pi_.hProcess, 10000);
+  }
+}
+
+HWND ProgramProcess::FindWindowTitled(const char* title, const char* className) const {
+  std::vector<HWND> windows = ProcessWindows(pi_.dwProcessId, className, title, true);
+  return windows.empty() ? nullptr : windows.front();
+}
+
+namespace {
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_LWIN) {
+    input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  }
+  return input;
+}
+}  // namespace
+
+void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
+  std::vector<INPUT> inputs;
+  const WORD modifiers[] = {VK_CONTROL, VK_MENU, VK_SHIFT, VK_LWIN};
+  const bool held[] = {ctrl, alt, shift, win};
+  for (int i = 0; i < 4; ++i) {
+    if (held[i]) inputs.push_back(KeyInput(modifiers[i], false));
+  }
+  inputs.push_back(KeyInput(vk, false));
+  inputs.push_back(KeyInput(vk, true));
+  for (int i = 3; i >= 0; --i) {
+    if (held[i]) inputs.push_back(KeyInput(modifiers[i], true));
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void PressKey(WORD vk) { PressKeyWithModifiers(vk, false, false, false, false); }
+
+bool MutexExists(const char* name) {
+  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name);
+  if (!mutex) return false;
+  CloseHandle(mutex);
+  return true;
+}
+
+}  // namespace qs::test

@@ -1,0 +1,88 @@
+// Drives the real Quintessador.exe from outside, the way a person would: starts it
+// with a settings folder of its own, finds its windows, sends it messages and keys,
+// and waits for the state a test expects (never for a fixed time).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qs::test {
+
+// "/a/b" of the build machine as the Windows path Wine maps it to ("Z:\a\b").
+std::string WindowsPath(const std::string& unixPath);
+std::string ProgramPath();
+std::string HelperPath(const std::string& exeName);
+// A fresh, empty folder under the build tree for one test.
+std::string FreshTestFolder(const std::string& name);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+// Polls cond every 20 ms until it holds or the budget is spent.
+bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs = 10000);
+
+std::string WindowText(HWND window);
+std::string ClassName(HWND window);
+// Top-level windows of a process, optionally of one class and with one title.
+std::vector<HWND> ProcessWindows(DWORD pid, const char* className = nullptr, const char* title = nullptr,
+                                 bool visibleOnly = false);
+// The text of a message box's message (its static control 0xFFFF).
+std::string MessageBoxText(HWND box);
+
+// Redirects the per-user local application data folder of the test's desktop to a
+// folder of the test's own while it lives.
+class LocalAppDataOverride {
+ public:
+  explicit LocalAppDataOverride(const std::string& windowsFolder);
+  ~LocalAppDataOverride();
+
+ private:
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+// One run of Quintessador.exe.
+class ProgramProcess {
+ public:
+  ProgramProcess() = default;
+  ~ProgramProcess();
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  // Starts the program; with waitForMainWindow, returns once its hidden main window
+  // has been initialised.
+  bool Start(bool waitForMainWindow = true);
+  HWND MainWindow() const { return mainWindow_; }
+  DWORD Pid() const { return pi_.dwProcessId; }
+  HANDLE Process() const { return pi_.hProcess; }
+
+  // Returns once the GUI thread has handled everything queued before.
+  bool RoundTrip(DWORD budgetMs = 10000) const;
+  bool IsRunning() const;
+  // The exit code (modulo nothing: Windows' own), or false when it did not exit in time.
+  bool WaitForExit(DWORD budgetMs, DWORD* exitCode = nullptr);
+  // Asks the program to quit through its tray menu command and waits for it.
+  bool Quit(DWORD budgetMs = 20000);
+  void Kill();
+
+  // A visible top-level window of the program with this title.
+  HWND FindWindowTitled(const char* title, const char* className = nullptr) const;
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  HWND mainWindow_ = nullptr;
+};
+
+// Input through SendInput, which reaches hotkeys and hooks as real input does.
+void PressKey(WORD vk);
+void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
+
+// Named kernel objects.
+bool MutexExists(const char* name);
+
+}  // namespace qs::test
