@@ -1,0 +1,263 @@
+#include "settings/SettingsFile.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "settings/CommandNames.h"
+#include "settings/HotkeyText.h"
+
+namespace {
+
+const char kOpenFailed[] = "Failed to open configuration file";
+const char kBadFormat[] = "configuration file have bad format";
+
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string Trim(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && IsWhite(text[first])) ++first;
+  while (last > first && IsWhite(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// section "." key "=" value. White space around section and key is dropped,
+// white space inside them stays; the value runs from its first non-white
+// character to the end of the line. The caller has cut trailing white space.
+bool ParseContentLine(const std::string& line, std::string& name, std::string& value) {
+  const size_t dot = line.find('.');
+  if (dot == std::string::npos) return false;
+  const size_t equals = line.find('=', dot + 1);
+  if (equals == std::string::npos) return false;
+  const std::string section = Trim(line.substr(0, dot));
+  const std::string key = Trim(line.substr(dot + 1, equals - dot - 1));
+  size_t start = equals + 1;
+  while (start < line.size() && IsWhite(line[start])) ++start;
+  if (section.empty() || key.empty() || start == line.size()) return false;
+  name = section + "." + key;
+  value = line.substr(start);
+  return true;
+}
+
+// Leading blanks, an optional sign, then digits up to the first other
+// character; no digits read as 0. Saturates instead of overflowing.
+long long ReadDecimal(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && IsWhite(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const long long limit = 1LL << 40;  // far beyond any 32-bit field
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value < limit) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+template <typename T>
+T Clamp(long long value) {
+  if (value < static_cast<long long>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (value > static_cast<long long>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(value);
+}
+
+int32_t ReadInt(const std::string& text) { return Clamp<int32_t>(ReadDecimal(text)); }
+
+// Colours are written unsigned; a negative value wraps as a signed one would.
+uint32_t ReadColor(const std::string& text) {
+  const long long value = ReadDecimal(text);
+  if (value < 0) return static_cast<uint32_t>(Clamp<int32_t>(value));
+  return Clamp<uint32_t>(value);
+}
+
+class PairReader {
+ public:
+  PairReader(const SettingsPairs& pairs, const std::string& section) : pairs_(pairs), prefix_(section + ".") {}
+
+  const std::string* Find(const std::string& key) const {
+    auto it = pairs_.find(prefix_ + key);
+    return it == pairs_.end() ? nullptr : &it->second;
+  }
+
+  template <typename T>
+  void Number(const std::string& key, T& field) const {
+    if (const std::string* v = Find(key)) field = static_cast<T>(ReadInt(*v));
+  }
+  void Color(const std::string& key, uint32_t& field) const {
+    if (const std::string* v = Find(key)) field = ReadColor(*v);
+  }
+  void Flag(const std::string& key, bool& field) const {
+    if (const std::string* v = Find(key)) field = ReadInt(*v) != 0;
+  }
+  void Text(const std::string& key, std::string& field) const {
+    if (const std::string* v = Find(key)) field = *v;
+  }
+
+ private:
+  const SettingsPairs& pairs_;
+  std::string prefix_;
+};
+
+class FileWriter {
+ public:
+  void Line(const std::string& text) { out_ += text + "\r\n"; }
+  void Pair(const std::string& section, const std::string& key, const std::string& value) {
+    Line(section + "." + key + "=" + value);
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+std::string Num(long long value) { return std::to_string(value); }
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
+std::string FormatSettingsFile(const Settings& s) {
+  FileWriter w;
+  for (size_t n = 0; n < s.Workspaces.size(); ++n) w.Pair("Workspaces", "WsNo" + Num(n + 1), s.Workspaces[n]);
+  w.Line("");
+
+  for (const Hotkey& h : s.Hotkeys)
+    w.Line("Hotkeys." + CommandName(h.command) + " = " + HotkeyFileText(h.key, h.modifiers));
+  w.Line("");
+
+  const InformWindowSettings& ws = s.WsWindow;
+  w.Line("WsWindow.InformWindowEnabled = " + Flag(ws.InformWindowEnabled));
+  w.Pair("WsWindow", "FirstColor", Num(ws.FirstColor));
+  w.Pair("WsWindow", "SecondColor", Num(ws.SecondColor));
+  w.Pair("WsWindow", "FontFamily", ws.FontFamily);
+  w.Pair("WsWindow", "FontSize", Num(ws.FontSize));
+  w.Pair("WsWindow", "FontColor", Num(ws.FontColor));
+  w.Pair("WsWindow", "IsFontBold", Flag(ws.IsFontBold));
+  w.Pair("WsWindow", "IsFontItalic", Flag(ws.IsFontItalic));
+  w.Pair("WsWindow", "IsFontUnderline", Flag(ws.IsFontUnderline));
+  w.Pair("WsWindow", "IsAnimationEnabled", Flag(ws.IsAnimationEnabled));
+  w.Pair("WsWindow", "DisplayingTimeMs", Num(ws.DisplayingTimeMs));
+  w.Pair("WsWindow", "Placement", Num(static_cast<int32_t>(ws.Placement)));
+  w.Line("");
+
+  w.Pair("Miscellanious", "InsertSystemMenu", Flag(s.InsertSystemMenu));
+  w.Pair("Miscellanious", "AutoStartWithOS", Flag(s.AutoStartWithOS));
+  w.Line("");
+
+  const MouseSettings& m = s.Mouse;
+  w.Pair("Mouse", "TriggerKey", Num(static_cast<int32_t>(m.TriggerKey)));
+  w.Pair("Mouse", "MoveButton", Num(static_cast<int32_t>(m.MoveButton)));
+  w.Pair("Mouse", "ResizeButton", Num(static_cast<int32_t>(m.ResizeButton)));
+  w.Pair("Mouse", "RollupButton", Num(static_cast<int32_t>(m.RollupButton)));
+  w.Pair("Mouse", "Maximize", Num(static_cast<int32_t>(m.Maximize)));
+  w.Pair("Mouse", "Minimize", Num(static_cast<int32_t>(m.Minimize)));
+  return w.Take();
+}
+
+void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, std::vector<std::string>& warnings) {
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    size_t stop = end;
+    if (end < text.size() && stop > start && text[stop - 1] == '\r') --stop;
+    std::string line = text.substr(start, stop - start);
+    start = end + 1;
+
+    if (line.empty() || line[0] == '#') continue;
+    // White space after the value is not part of it: names written with a
+    // trailing blank must still read back.
+    while (!line.empty() && IsWhite(line.back())) line.pop_back();
+
+    std::string name, value;
+    if (!ParseContentLine(line, name, value)) {
+      warnings.push_back("Invalid syntax in configuration file, line " + std::to_string(number));
+      continue;
+    }
+    pairs.emplace(std::move(name), std::move(value));
+  }
+}
+
+void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, std::vector<std::string>& warnings) {
+  // Binary: line ends are ours to handle, and 0x1A is an ordinary byte.
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw std::runtime_error(kOpenFailed);
+  std::string text;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+  ParseKeyValueText(text, pairs, warnings);
+}
+
+void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, std::vector<std::string>& warnings) {
+  settings.Workspaces.clear();
+  settings.Hotkeys.clear();
+  if (pairs.empty()) throw std::runtime_error(kBadFormat);
+
+  const PairReader workspaces(pairs, "Workspaces");
+  for (int n = 1; n <= 10; ++n) {
+    const std::string* name = workspaces.Find("WsNo" + std::to_string(n));
+    if (!name) break;
+    settings.Workspaces.push_back(*name);
+  }
+  if (settings.Workspaces.empty()) {
+    settings.Workspaces.push_back("Default");
+    warnings.push_back("There are no worskpaces defined in configuration file");
+  }
+
+  const PairReader hotkeys(pairs, "Hotkeys");
+  for (int id = 0; id < CommandCount; ++id) {
+    const std::string* text = hotkeys.Find(CommandName(id));
+    if (!text) continue;
+    Hotkey hotkey;
+    hotkey.command = id;
+    if (ParseHotkeyText(*text, hotkey))
+      settings.Hotkeys.push_back(hotkey);
+    else
+      warnings.push_back("Invalid hotkey syntax: " + *text + "\n");
+  }
+
+  const PairReader mouse(pairs, "Mouse");
+  MouseSettings& m = settings.Mouse;
+  mouse.Number("TriggerKey", m.TriggerKey);
+  mouse.Number("MoveButton", m.MoveButton);
+  mouse.Number("ResizeButton", m.ResizeButton);
+  mouse.Number("RollupButton", m.RollupButton);
+  mouse.Number("Maximize", m.Maximize);
+  mouse.Number("Minimize", m.Minimize);
+
+  const PairReader misc(pairs, "Miscellanious");
+  misc.Flag("InsertSystemMenu", settings.InsertSystemMenu);
+  misc.Flag("AutoStartWithOS", settings.AutoStartWithOS);
+
+  const PairReader window(pairs, "WsWindow");
+  InformWindowSettings& ws = settings.WsWindow;
+  window.Flag("InformWindowEnabled", ws.InformWindowEnabled);
+  window.Color("FirstColor", ws.FirstColor);
+  window.Color("SecondColor", ws.SecondColor);
+  window.Color("FontColor", ws.FontColor);
+  window.Text("FontFamily", ws.FontFamily);
+  window.Number("FontSize", ws.FontSize);
+  window.Flag("IsFontBold", ws.IsFontBold);
+  window.Flag("IsFontItalic", ws.IsFontItalic);
+  window.Flag("IsFontUnderline", ws.IsFontUnderline);
+  window.Flag("IsAnimationEnabled", ws.IsAnimationEnabled);
+  window.Number("DisplayingTimeMs", ws.DisplayingTimeMs);
+  window.Number("Placement", ws.Placement);
+}
+
+std::string LoadSettingsFile(const std::string& path, Settings& settings, std::vector<std::string>& warnings) {
+  try {
+    SettingsPairs pairs;
+    ReadKeyValueFile(path, pairs, warnings);
+    InterpretSettingsPairs(pairs, settings, warnings);
+  } catch (const std::runtime_error& failure) {
+    settings.SetDefaults();
+    return failure.what();
+  }
+  return std::string();
+}
+
+std::string LoadSettingsFile(const std::string& path, Settings& settings) {
+  std::vector<std::string> warnings;  // damaged lines are skipped silently
+  return LoadSettingsFile(path, settings, warnings);
+}

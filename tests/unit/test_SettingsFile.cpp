@@ -1,0 +1,506 @@
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "settings/CommandNames.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kOpenFailed[] = "Failed to open configuration file";
+const char kBadFormat[] = "configuration file have bad format";
+const char kNoWorkspaces[] = "There are no worskpaces defined in configuration file";
+
+std::string SyntaxWarning(int line) { return "Invalid syntax in configuration file, line " + std::to_string(line); }
+
+std::string CrLf(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+const std::string kDefaultFile = CrLf({
+    "Workspaces.WsNo1=Work",
+    "Workspaces.WsNo2=E-Mail",
+    "Workspaces.WsNo3=Internet",
+    "Workspaces.WsNo4=Entertainment",
+    "",
+    "Hotkeys.Move active window to = 'A' + Win",
+    "Hotkeys.Previous workspace = Left + Alt + Ctrl",
+    "Hotkeys.Next workspace = Right + Alt + Ctrl",
+    "Hotkeys.Minimize active window = Down + Win",
+    "Hotkeys.Maximize active window = Up + Win",
+    "Hotkeys.Switch to workspace 1 = '1' + Win",
+    "Hotkeys.Switch to workspace 2 = '2' + Win",
+    "Hotkeys.Switch to workspace 3 = '3' + Win",
+    "Hotkeys.Switch to workspace 4 = '4' + Win",
+    "",
+    "WsWindow.InformWindowEnabled = 1",
+    "WsWindow.FirstColor=16777215",
+    "WsWindow.SecondColor=13395507",
+    "WsWindow.FontFamily=Lucida Sans",
+    "WsWindow.FontSize=23",
+    "WsWindow.FontColor=0",
+    "WsWindow.IsFontBold=0",
+    "WsWindow.IsFontItalic=0",
+    "WsWindow.IsFontUnderline=0",
+    "WsWindow.IsAnimationEnabled=1",
+    "WsWindow.DisplayingTimeMs=1500",
+    "WsWindow.Placement=1",
+    "",
+    "Miscellanious.InsertSystemMenu=1",
+    "Miscellanious.AutoStartWithOS=1",
+    "",
+    "Mouse.TriggerKey=1",
+    "Mouse.MoveButton=1",
+    "Mouse.ResizeButton=2",
+    "Mouse.RollupButton=3",
+    "Mouse.Maximize=0",
+    "Mouse.Minimize=1",
+});
+
+Settings Defaults() {
+  Settings s;
+  s.SetDefaults();
+  return s;
+}
+
+// A record unlike the defaults in every field, to see what a load leaves alone.
+Settings Unusual() {
+  Settings s;
+  s.Workspaces = {"one", "two", "three", "four", "five", "six", "seven"};
+  s.Hotkeys = {{16, 0x70, ModShift}};
+  InformWindowSettings& w = s.WsWindow;
+  w.InformWindowEnabled = false;
+  w.FirstColor = 0x010203;
+  w.SecondColor = 0x040506;
+  w.FontColor = 0x070809;
+  w.FontFamily = "Courier New";
+  w.FontSize = -31;
+  w.IsFontBold = true;
+  w.IsFontItalic = true;
+  w.IsFontUnderline = true;
+  w.IsAnimationEnabled = false;
+  w.DisplayingTimeMs = 7777;
+  w.Placement = ScreenPlacement::Center;
+  MouseSettings& m = s.Mouse;
+  m.TriggerKey = MouseTrigger::ShiftCtrl;
+  m.MoveButton = MouseButton::Middle;
+  m.ResizeButton = MouseButton::None;
+  m.RollupButton = MouseButton::Left;
+  m.Maximize = WheelDirection::None;
+  m.Minimize = WheelDirection::WheelUp;
+  s.InsertSystemMenu = false;
+  s.AutoStartWithOS = true;
+  return s;
+}
+
+void ExpectSameHotkeys(const std::vector<Hotkey>& actual, const std::vector<Hotkey>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(actual[i].command, expected[i].command) << "entry " << i;
+    EXPECT_EQ(actual[i].key, expected[i].key) << "entry " << i;
+    EXPECT_EQ(actual[i].modifiers, expected[i].modifiers) << "entry " << i;
+  }
+}
+
+// Everything but the two lists.
+void ExpectSameScalars(const Settings& a, const Settings& b) {
+  const InformWindowSettings &w = a.WsWindow, &x = b.WsWindow;
+  EXPECT_EQ(w.InformWindowEnabled, x.InformWindowEnabled);
+  EXPECT_EQ(w.FirstColor, x.FirstColor);
+  EXPECT_EQ(w.SecondColor, x.SecondColor);
+  EXPECT_EQ(w.FontColor, x.FontColor);
+  EXPECT_EQ(w.FontFamily, x.FontFamily);
+  EXPECT_EQ(w.FontSize, x.FontSize);
+  EXPECT_EQ(w.IsFontBold, x.IsFontBold);
+  EXPECT_EQ(w.IsFontItalic, x.IsFontItalic);
+  EXPECT_EQ(w.IsFontUnderline, x.IsFontUnderline);
+  EXPECT_EQ(w.IsAnimationEnabled, x.IsAnimationEnabled);
+  EXPECT_EQ(w.DisplayingTimeMs, x.DisplayingTimeMs);
+  EXPECT_EQ(w.Placement, x.Placement);
+  const MouseSettings &m = a.Mouse, &n = b.Mouse;
+  EXPECT_EQ(m.TriggerKey, n.TriggerKey);
+  EXPECT_EQ(m.MoveButton, n.MoveButton);
+  EXPECT_EQ(m.ResizeButton, n.ResizeButton);
+  EXPECT_EQ(m.RollupButton, n.RollupButton);
+  EXPECT_EQ(m.Maximize, n.Maximize);
+  EXPECT_EQ(m.Minimize, n.Minimize);
+  EXPECT_EQ(a.InsertSystemMenu, b.InsertSystemMenu);
+  EXPECT_EQ(a.AutoStartWithOS, b.AutoStartWithOS);
+}
+
+void ExpectSame(const Settings& actual, const Settings& expected) {
+  EXPECT_EQ(actual.Workspaces, expected.Workspaces);
+  ExpectSameHotkeys(actual.Hotkeys, expected.Hotkeys);
+  ExpectSameScalars(actual, expected);
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST(FormatSettingsFile, DefaultRecordGivesTheReferenceFileByteForByte) {
+  EXPECT_EQ(FormatSettingsFile(Defaults()), kDefaultFile);
+}
+
+TEST(FormatSettingsFile, EmptyListsStillGetTheirEmptyLines) {
+  Settings s = Defaults();
+  s.Workspaces.clear();
+  s.Hotkeys.clear();
+  const std::string text = FormatSettingsFile(s);
+  EXPECT_EQ(text.rfind("\r\n\r\nWsWindow.InformWindowEnabled = 1\r\n", 0), 0u) << text;
+}
+
+TEST(FormatSettingsFile, NumbersColoursAndFlags) {
+  Settings s = Defaults();
+  s.WsWindow.FirstColor = 0xFFFFFFFF;
+  s.WsWindow.FontSize = -16;
+  s.WsWindow.IsFontItalic = true;
+  s.WsWindow.Placement = static_cast<ScreenPlacement>(9);
+  s.Mouse.TriggerKey = static_cast<MouseTrigger>(-1);
+  s.AutoStartWithOS = false;
+  const std::string text = FormatSettingsFile(s);
+  for (const char* line : {"\r\nWsWindow.FirstColor=4294967295\r\n", "\r\nWsWindow.FontSize=-16\r\n",
+                           "\r\nWsWindow.IsFontItalic=1\r\n", "\r\nWsWindow.Placement=9\r\n",
+                           "\r\nMouse.TriggerKey=-1\r\n", "\r\nMiscellanious.AutoStartWithOS=0\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// ---------------------------------------------------------------- line grammar
+
+struct LineCase {
+  const char* line;
+  const char* name;   // nullptr: the line is skipped without a warning
+  const char* value;  // nullptr with a name: the line gets the syntax warning
+};
+
+const LineCase kLineCases[] = {
+    {"Workspaces.WsNo1=A", "Workspaces.WsNo1", "A"},
+    {"Workspaces . WsNo1 = A", "Workspaces.WsNo1", "A"},
+    {"workspaces.WsNo1=A", "workspaces.WsNo1", "A"},
+    {"WsWindow.FontFamily=  Lucida Sans", "WsWindow.FontFamily", "Lucida Sans"},
+    {"Workspaces.WsNo1=A=B", "Workspaces.WsNo1", "A=B"},
+    {"Hotkeys.Switch to workspace 1 = '1' + Win", "Hotkeys.Switch to workspace 1", "'1' + Win"},
+    {"a.b.c=d.e", "a.b.c", "d.e"},  // the key runs to the next "=" and may hold "."
+    {"x=y.k=v", "x=y.k", "v"},      // the section runs to the first "."
+    {"\t Sec  tion\t.\vKey  Name\f=\tv  a l", "Sec  tion.Key  Name", "v  a l"},
+    {"#.=", nullptr, nullptr},
+    {"# Workspaces.WsNo1=A", nullptr, nullptr},
+    {"", nullptr, nullptr},
+    {"   ", "", nullptr},
+    {"\t", "", nullptr},
+    {"  # a comment", "", nullptr},
+    {"WsNo1=A", "", nullptr},
+    {"Workspaces=A.B", "", nullptr},
+    {".WsNo1=A", "", nullptr},
+    {" \t .WsNo1=A", "", nullptr},
+    {"Workspaces.=A", "", nullptr},
+    {"Workspaces. \t=A", "", nullptr},
+    {"Workspaces.WsNo1", "", nullptr},
+    {"Workspaces.WsNo1=", "", nullptr},
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.line)); }
+
+class KeyValueLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(KeyValueLine, ReadsAsPairSkipOrWarning) {
+  const LineCase& c = GetParam();
+  SettingsPairs pairs;
+  std::vector<std::string> warnings;
+  ParseKeyValueText(c.line, pairs, warnings);
+  if (!c.name) {
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_TRUE(warnings.empty());
+  } else if (!c.value) {
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_EQ(warnings, std::vector<std::string>{SyntaxWarning(1)});
+  } else {
+    EXPECT_EQ(pairs, (SettingsPairs{{c.name, c.value}}));
+    EXPECT_TRUE(warnings.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KeyValueLine, testing::ValuesIn(kLineCases));
+
+TEST(ParseKeyValueText, LineNumbersCountEveryPhysicalLine) {
+  for (const char* end : {"\n", "\r\n"}) {
+    const std::string e = end;
+    const std::string text = "# one" + e + "#two" + e + e + "A.b=1" + e + "bad fifth" + e + "  " + e + "C.d=2";
+    SettingsPairs pairs;
+    std::vector<std::string> warnings;
+    ParseKeyValueText(text, pairs, warnings);
+    EXPECT_EQ(warnings, (std::vector<std::string>{SyntaxWarning(5), SyntaxWarning(6)}));
+    EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "1"}, {"C.d", "2"}})) << "last line without a line end counts";
+  }
+}
+
+TEST(ParseKeyValueText, FirstOccurrenceWins) {
+  SettingsPairs pairs;
+  std::vector<std::string> warnings;
+  ParseKeyValueText("A.b=first\nA . b = second\nA.b=third\n", pairs, warnings);
+  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "first"}}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(ParseKeyValueText, OnlyTheCarriageReturnBeforeALineFeedEndsTheLine) {
+  SettingsPairs pairs;
+  std::vector<std::string> warnings;
+  ParseKeyValueText("A.b=x\ry\r\nA.c=\r\n\rA.d=z\n", pairs, warnings);
+  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "x\ry"}, {"A.d", "z"}}));
+  EXPECT_EQ(warnings, std::vector<std::string>{SyntaxWarning(2)});
+}
+
+// White space after the value is not part of it, so names written with a
+// trailing blank still read; a value of nothing but white space is still empty.
+TEST(ParseKeyValueText, WhiteSpaceAtTheEndOfALineIsIgnored) {
+  SettingsPairs pairs;
+  std::vector<std::string> warnings;
+  ParseKeyValueText("Workspaces.WsNo1=Work  \r\nWorkspaces.WsNo2=Mail \t\v\f\r\r\nWorkspaces.WsNo3=  \t\r\n",
+                    pairs, warnings);
+  EXPECT_EQ(pairs, (SettingsPairs{{"Workspaces.WsNo1", "Work"}, {"Workspaces.WsNo2", "Mail"}}));
+  EXPECT_EQ(warnings, std::vector<std::string>{SyntaxWarning(3)});
+}
+
+// ---------------------------------------------------------------- files
+
+class SettingsFileOnDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937_64 random(std::random_device{}() ^
+                           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    dir_ = fs::current_path() / ("settings-test-" + std::to_string(random()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  std::string Write(const std::string& bytes, const std::string& name = "settings.cfg") const {
+    const std::string path = PathOf(name);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file) {
+      EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+      std::fclose(file);
+    }
+    return path;
+  }
+
+  // Loads the bytes into a copy of start; the returned text and warnings land
+  // in the members.
+  Settings Load(const std::string& bytes, const Settings& start = Unusual()) {
+    Settings s = start;
+    warnings_.clear();
+    result_ = LoadSettingsFile(Write(bytes), s, warnings_);
+    return s;
+  }
+
+  Settings RoundTrip(const Settings& s) { return Load(FormatSettingsFile(s), Settings()); }
+
+  fs::path dir_;
+  std::string result_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(SettingsFileOnDisk, ReadKeyValueFileThrowsWhenTheFileCannotBeOpened) {
+  SettingsPairs pairs;
+  std::vector<std::string> warnings;
+  try {
+    ReadKeyValueFile(PathOf("missing.cfg"), pairs, warnings);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), kOpenFailed);
+  }
+}
+
+TEST_F(SettingsFileOnDisk, ReadKeyValueFileReadsPastAnEndOfFileByte) {
+  SettingsPairs pairs;
+  std::vector<std::string> warnings;
+  ReadKeyValueFile(Write("A.b=x\x1Ay\r\nA.c=after\r\n"), pairs, warnings);
+  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "x\x1Ay"}, {"A.c", "after"}}));
+}
+
+TEST_F(SettingsFileOnDisk, MissingFileGivesTheFullDefaultsAndItsText) {
+  Settings s = Unusual();
+  EXPECT_EQ(LoadSettingsFile(PathOf("missing.cfg"), s), kOpenFailed);
+  ExpectSame(s, Defaults());
+}
+
+TEST_F(SettingsFileOnDisk, FileWithoutAnyPairGivesTheFullDefaultsAndItsText) {
+  for (const std::string bytes : {"", "\r\n\r\n", "# only\r\n#comments\r\n", "bad\r\n  # bad\r\n.x=y\r\nA.b=\r\n"}) {
+    const Settings s = Load(bytes);
+    EXPECT_EQ(result_, kBadFormat) << bytes;
+    ExpectSame(s, Defaults());
+  }
+}
+
+TEST_F(SettingsFileOnDisk, ASinglePairOverwritesOnlyItsFieldAndEmptiesTheLists) {
+  const Settings s = Load("Mouse.TriggerKey=3\r\n");
+  EXPECT_EQ(result_, "");
+  EXPECT_EQ(s.Workspaces, std::vector<std::string>{"Default"});
+  EXPECT_TRUE(s.Hotkeys.empty());
+  EXPECT_EQ(warnings_, std::vector<std::string>{kNoWorkspaces});
+  Settings expected = Unusual();
+  expected.Mouse.TriggerKey = MouseTrigger::Shift;
+  ExpectSameScalars(s, expected);
+}
+
+TEST_F(SettingsFileOnDisk, WorkspacesStopAtTheFirstGapAndAfterTheTenth) {
+  EXPECT_EQ(Load("Workspaces.WsNo1=a\nWorkspaces.WsNo2=b\nWorkspaces.WsNo4=d\n").Workspaces,
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Load("Workspaces.WsNo2=b\n").Workspaces, std::vector<std::string>{"Default"});
+  EXPECT_EQ(warnings_, std::vector<std::string>{kNoWorkspaces});
+
+  std::string eleven;
+  std::vector<std::string> ten;
+  for (int n = 11; n >= 1; --n) eleven += "Workspaces.WsNo" + std::to_string(n) + "=w" + std::to_string(n) + "\n";
+  for (int n = 1; n <= 10; ++n) ten.push_back("w" + std::to_string(n));
+  EXPECT_EQ(Load(eleven).Workspaces, ten);
+}
+
+TEST_F(SettingsFileOnDisk, DuplicatePairsKeepTheFirst) {
+  const Settings s = Load("Workspaces.WsNo1=first\nWorkspaces.WsNo1=second\nMouse.TriggerKey=2\nMouse.TriggerKey=5\n");
+  EXPECT_EQ(s.Workspaces, std::vector<std::string>{"first"});
+  EXPECT_EQ(s.Mouse.TriggerKey, MouseTrigger::Ctrl);
+}
+
+TEST_F(SettingsFileOnDisk, BadHotkeysAreDroppedWithAWarning) {
+  const Settings s = Load(
+      "Workspaces.WsNo1=a\n"
+      "Hotkeys.Settings = Foo\n"
+      "Hotkeys.Next workspace = F5 + Win\n"
+      "Hotkeys.Previous workspace = Left + alt\n"
+      "Hotkeys.Unknown command = F6\n"
+      "hotkeys.Settings = F7\n");
+  ExpectSameHotkeys(s.Hotkeys, {{11, 0x74, ModWin}});
+  EXPECT_EQ(warnings_,
+            (std::vector<std::string>{"Invalid hotkey syntax: Left + alt\n", "Invalid hotkey syntax: Foo\n"}));
+}
+
+TEST_F(SettingsFileOnDisk, NumbersAndFlags) {
+  const Settings s = Load(
+      "Workspaces.WsNo1=a\n"
+      "WsWindow.IsFontBold=2\n"
+      "WsWindow.IsFontItalic=x\n"
+      "WsWindow.IsFontUnderline=-1\n"
+      "WsWindow.FontSize=-16\n"
+      "WsWindow.DisplayingTimeMs=+2500ms\n"
+      "WsWindow.Placement=9\n"
+      "WsWindow.FirstColor=13395507\n"
+      "WsWindow.SecondColor=4294967295\n"
+      "WsWindow.FontColor=1 2\n"
+      "Mouse.TriggerKey=x\n"
+      "Mouse.MoveButton=-1\n"
+      "Mouse.ResizeButton=- 3\n"
+      "Miscellanious.InsertSystemMenu=0\n"
+      "Miscellanious.AutoStartWithOS=007\n");
+  EXPECT_TRUE(s.WsWindow.IsFontBold);
+  EXPECT_FALSE(s.WsWindow.IsFontItalic);
+  EXPECT_TRUE(s.WsWindow.IsFontUnderline);
+  EXPECT_EQ(s.WsWindow.FontSize, -16);
+  EXPECT_EQ(s.WsWindow.DisplayingTimeMs, 2500);
+  EXPECT_EQ(static_cast<int>(s.WsWindow.Placement), 9);
+  EXPECT_EQ(s.WsWindow.FirstColor, 0xCC6633u);
+  EXPECT_EQ(s.WsWindow.SecondColor, 0xFFFFFFFFu);
+  EXPECT_EQ(s.WsWindow.FontColor, 1u);
+  EXPECT_EQ(static_cast<int>(s.Mouse.TriggerKey), 0);
+  EXPECT_EQ(static_cast<int>(s.Mouse.MoveButton), -1);
+  EXPECT_EQ(static_cast<int>(s.Mouse.ResizeButton), 0);
+  EXPECT_FALSE(s.InsertSystemMenu);
+  EXPECT_TRUE(s.AutoStartWithOS);
+}
+
+TEST_F(SettingsFileOnDisk, InformWindowFlagIsReadOnItsOwn) {
+  Settings start = Unusual();
+  start.WsWindow.InformWindowEnabled = true;
+  const Settings s = Load("WsWindow.InformWindowEnabled = 0\nWsWindow.IsAnimationEnabled=1\n", start);
+  EXPECT_FALSE(s.WsWindow.InformWindowEnabled);
+  EXPECT_TRUE(s.WsWindow.IsAnimationEnabled);
+}
+
+TEST_F(SettingsFileOnDisk, TheReferenceFileReadsBackWithHotkeysInCommandOrder) {
+  const Settings s = Load(kDefaultFile);
+  EXPECT_EQ(result_, "");
+  EXPECT_TRUE(warnings_.empty());
+  Settings expected = Defaults();
+  std::stable_sort(expected.Hotkeys.begin(), expected.Hotkeys.end(),
+                   [](const Hotkey& a, const Hotkey& b) { return a.command < b.command; });
+  ExpectSame(s, expected);
+  std::vector<int> order;
+  for (const Hotkey& h : s.Hotkeys) order.push_back(h.command);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 10, 11, 13, 14, 15}));
+}
+
+TEST_F(SettingsFileOnDisk, WrittenRecordsReadBack) {
+  Settings full = Unusual();
+  full.Workspaces = {"A=B", "x.y", "#hash", "in  ner", "\xC4rger", "6", "7", "8", "9", "ten"};
+  full.Hotkeys.clear();
+  for (int id = CommandCount - 1; id >= 0; --id)
+    full.Hotkeys.push_back({id, static_cast<uint8_t>(id % 2 ? 'A' + id : 0x70 + id), static_cast<uint8_t>(id % 16)});
+  full.WsWindow.FirstColor = 0xFF000000;
+  full.WsWindow.FontFamily = "Times = New.Roman";
+  full.WsWindow.Placement = static_cast<ScreenPlacement>(9);
+  full.Mouse.TriggerKey = static_cast<MouseTrigger>(-1);
+
+  Settings single = Defaults();
+  single.Workspaces = {"Only"};
+  single.Hotkeys = {{17, 0x7B, ModCtrl | ModShift}, {12, '0', 0}};
+
+  for (const Settings& written : {Defaults(), Unusual(), full, single}) {
+    const Settings read = RoundTrip(written);
+    EXPECT_EQ(result_, "");
+    EXPECT_EQ(warnings_, std::vector<std::string>{});
+    Settings expected = written;
+    std::stable_sort(expected.Hotkeys.begin(), expected.Hotkeys.end(),
+                     [](const Hotkey& a, const Hotkey& b) { return a.command < b.command; });
+    ExpectSame(read, expected);
+  }
+}
+
+TEST_F(SettingsFileOnDisk, AnEmptyWorkspaceListReadsBackAsDefault) {
+  Settings s = Defaults();
+  s.Workspaces.clear();
+  EXPECT_EQ(RoundTrip(s).Workspaces, std::vector<std::string>{"Default"});
+}
+
+// A name entered with a trailing blank loses the blank but no longer cuts the
+// list short.
+TEST_F(SettingsFileOnDisk, NamesWithTrailingBlanksReadBackTrimmedAndKeepTheirFollowers) {
+  Settings s = Defaults();
+  s.Workspaces = {"Work ", "Mail\t", "Games"};
+  s.WsWindow.FontFamily = "Arial  ";
+  const Settings read = RoundTrip(s);
+  EXPECT_EQ(read.Workspaces, (std::vector<std::string>{"Work", "Mail", "Games"}));
+  EXPECT_EQ(read.WsWindow.FontFamily, "Arial");
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(SettingsFileOnDisk, LoadingReplacesTheListsInsteadOfMerging) {
+  const Settings s = Load("Workspaces.WsNo1=a\nWorkspaces.WsNo2=b\nHotkeys.Settings = F2\n");
+  EXPECT_EQ(s.Workspaces, (std::vector<std::string>{"a", "b"}));
+  ExpectSameHotkeys(s.Hotkeys, {{17, 0x71, 0}});
+}
+
+TEST(InterpretSettingsPairs, NoPairsIsABadFormat) {
+  Settings s;
+  std::vector<std::string> warnings;
+  try {
+    InterpretSettingsPairs({}, s, warnings);
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), kBadFormat);
+  }
+}
+
+}  // namespace
