@@ -1,0 +1,109 @@
+#include "commands/Commands.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "commands/CommandFactory.h"
+
+namespace {
+
+TEST(CommandFactory, CreatesTheCommandOfEachIdentifierItHas) {
+  struct Case {
+    int id;
+    bool (*isRightClass)(BaseCommand*);
+  } cases[] = {
+      {12, [](BaseCommand* c) { return dynamic_cast<QuitCommand*>(c) != nullptr; }},
+      {14, [](BaseCommand* c) { return dynamic_cast<MinimizeWindowCommand*>(c) != nullptr; }},
+      {15, [](BaseCommand* c) { return dynamic_cast<MaximizeWindowCommand*>(c) != nullptr; }},
+      {16, [](BaseCommand* c) { return dynamic_cast<WindowRollCommand*>(c) != nullptr; }},
+      {17, [](BaseCommand* c) { return dynamic_cast<SettingsCommand*>(c) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<BaseCommand> command = CommandFactory::Create(c.id);
+    ASSERT_NE(command, nullptr) << c.id;
+    EXPECT_EQ(command->id, c.id);
+    EXPECT_TRUE(c.isRightClass(command.get())) << c.id;
+  }
+  auto settings = CommandFactory::Create(17);
+  EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->page, 0);
+  EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->command, 21);
+  for (int id : {-1, 18, 21, 1000}) EXPECT_EQ(CommandFactory::Create(id), nullptr) << id;
+}
+
+TEST(Commands, QuitPostsTheQuitMessageWithCodeOne) {
+  QuitCommand quit;
+  EXPECT_TRUE(quit.Execute());
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 1u);
+}
+
+TEST(Commands, RollReportsSuccessAndDoesNothingItself) {
+  WindowRollCommand roll;
+  EXPECT_TRUE(roll.Execute());
+}
+
+// A captioned window of this thread, shown in front.
+class TestWindow {
+ public:
+  explicit TestWindow(DWORD style) {
+    hwnd_ = CreateWindowExA(0, "STATIC", "Command target", style | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
+                            nullptr, nullptr);
+    SetForegroundWindow(hwnd_);
+  }
+  ~TestWindow() { DestroyWindow(hwnd_); }
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND hwnd_;
+};
+
+class WindowCommands : public testing::Test {};
+
+TEST_F(WindowCommands, MaximizeNeedsAMaximizeBoxAndLeavesAMaximizedWindowMaximized) {
+  {
+    TestWindow plain(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    ASSERT_EQ(GetForegroundWindow(), plain.hwnd());
+    MaximizeWindowCommand maximize;
+    EXPECT_FALSE(maximize.Execute());
+    EXPECT_FALSE(IsZoomed(plain.hwnd()));
+  }
+  TestWindow sizable(WS_OVERLAPPEDWINDOW);
+  ASSERT_EQ(GetForegroundWindow(), sizable.hwnd());
+  MaximizeWindowCommand maximize;
+  EXPECT_TRUE(maximize.Execute());
+  EXPECT_TRUE(IsZoomed(sizable.hwnd()));
+  EXPECT_TRUE(maximize.Execute());
+  EXPECT_TRUE(IsZoomed(sizable.hwnd()));
+}
+
+TEST_F(WindowCommands, MinimizeNeedsAMinimizeBoxButAlwaysReportsSuccess) {
+  {
+    TestWindow plain(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    MinimizeWindowCommand minimize;
+    EXPECT_TRUE(minimize.Execute());
+    EXPECT_FALSE(IsIconic(plain.hwnd()));
+  }
+  TestWindow sizable(WS_OVERLAPPEDWINDOW);
+  MinimizeWindowCommand minimize;
+  EXPECT_TRUE(minimize.Execute());
+  EXPECT_TRUE(IsIconic(sizable.hwnd()));
+}
+
+TEST_F(WindowCommands, NoActiveApplicationWindowMeansNothingToDo) {
+  // A tool window in front is no application window.
+  HWND tool = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(tool);
+  MaximizeWindowCommand maximize;
+  EXPECT_FALSE(maximize.Execute());
+  MinimizeWindowCommand minimize;
+  EXPECT_TRUE(minimize.Execute());
+  EXPECT_FALSE(IsIconic(tool));
+  DestroyWindow(tool);
+}
+
+}  // namespace
