@@ -1,6 +1,8 @@
 #include "Harness.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -266,6 +268,57 @@ bool MutexExists(const char* name) {
   if (!mutex) return false;
   CloseHandle(mutex);
   return true;
+}
+
+ScreenShot::ScreenShot(const RECT& area) : area_(area) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (w <= 0 || h <= 0) return;
+  pixels_.resize(static_cast<size_t>(w) * h);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  std::memcpy(pixels_.data(), bits, pixels_.size() * sizeof(DWORD));
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+COLORREF ScreenShot::At(int x, int y) const {
+  const int w = area_.right - area_.left;
+  const DWORD p = pixels_.at(static_cast<size_t>(y - area_.top) * w + (x - area_.left));
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+int ScreenShot::Count(COLORREF colour, int tolerance) const {
+  int n = 0;
+  for (DWORD p : pixels_) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (std::abs(r - GetRValue(colour)) <= tolerance && std::abs(g - GetGValue(colour)) <= tolerance &&
+        std::abs(b - GetBValue(colour)) <= tolerance) {
+      ++n;
+    }
+  }
+  return n;
+}
+
+bool TrayShowsProgramIcon() {
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  if (!tray) return false;
+  RECT area;
+  GetWindowRect(tray, &area);
+  // The small icon's lit tile is a few pixels of one orange.
+  return ScreenShot(area).Count(RGB(255, 170, 40), 12) >= 4;
 }
 
 }  // namespace qs::test

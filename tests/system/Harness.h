@@ -85,4 +85,21 @@ void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
 // Named kernel objects.
 bool MutexExists(const char* name);
 
+// Pixels of the screen as they are drawn now (top-down rows of 0x00RRGGBB).
+class ScreenShot {
+ public:
+  explicit ScreenShot(const RECT& area);
+  COLORREF At(int x, int y) const;  // screen coordinates, as a colour reference
+  // How many pixels lie within tolerance of the colour in every channel.
+  int Count(COLORREF colour, int tolerance = 0) const;
+  const RECT& Area() const { return area_; }
+
+ private:
+  RECT area_;
+  std::vector<DWORD> pixels_;
+};
+
+// Whether the notification area shows the program's icon (its lit orange tile).
+bool TrayShowsProgramIcon();
+
 }  // namespace qs::test

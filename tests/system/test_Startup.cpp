@@ -1,0 +1,150 @@
+// Starting, refusing and ending the real program, its tray icon, tray menu and About box.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Harness.h"
+#include "resource.h"
+
+namespace qs::test {
+namespace {
+
+const char kInstanceMutex[] = "QS_MUTEX_174F9648-279F-426c-ADBC-1088740AE3BF";
+const char kSiblingMutex[] = "LW_MUTEX_174F9648-279F-426c-ADBC-1088740AE3BF";
+
+class Startup : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    appData_ = std::make_unique<LocalAppDataOverride>(FreshTestFolder("Startup-" + name));
+  }
+
+  // Waits for a message box of a process, checks its caption and text, presses OK.
+  static void ExpectRefusal(ProgramProcess& process, const char* caption, const char* text) {
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = process.FindWindowTitled(caption, "#32770")) != nullptr; }))
+        << "no \"" << caption << "\" box";
+    EXPECT_EQ(MessageBoxText(box), text);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(process.WaitForExit(10000, &code));
+    EXPECT_EQ(code, 0u);
+  }
+
+  std::unique_ptr<LocalAppDataOverride> appData_;
+};
+
+TEST_F(Startup, ASecondStartIsRefusedWhileTheFirstKeepsRunning) {
+  ProgramProcess first;
+  ASSERT_TRUE(first.Start());
+  EXPECT_TRUE(WaitFor(TrayShowsProgramIcon)) << "no tray icon";
+  EXPECT_TRUE(MutexExists(kInstanceMutex));
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start(false));
+  ExpectRefusal(second, "Another instance found",
+                "Only one instance of Quintessador can be run at the same time.\nQuit.");
+
+  EXPECT_TRUE(first.IsRunning());
+  EXPECT_TRUE(first.RoundTrip());
+  EXPECT_TRUE(TrayShowsProgramIcon());
+  EXPECT_TRUE(MutexExists(kInstanceMutex));
+}
+
+TEST_F(Startup, ARunningSiblingRefusesTheStart) {
+  HANDLE sibling = CreateMutexA(nullptr, TRUE, kSiblingMutex);
+  ASSERT_TRUE(sibling);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start(false));
+  ExpectRefusal(program, "Lanternwick instance found",
+                "Quintessador found that Lanternwick is also run.\n"
+                "\t\t\t\t\t   Because Quintessador includes all features of Lanternwick, you are no longer need "
+                "Lanternwick.\n"
+                "\t\t\t\t\t   Please quit from Lanternwick and run Quintessador again.\n"
+                "Quit.");
+  CloseHandle(sibling);
+  // The probe left nothing behind: without the sibling the program starts.
+  EXPECT_FALSE(MutexExists(kSiblingMutex));
+  ProgramProcess again;
+  EXPECT_TRUE(again.Start());
+}
+
+TEST_F(Startup, EachWayOfEndingGivesItsExitCodeAndReleasesTheInstance) {
+  struct Case {
+    const char* what;
+    UINT msg;
+    WPARAM wParam;
+    DWORD code;
+  } cases[] = {
+      {"tray menu Quit", WM_COMMAND, ID_APP_QUIT, 1},
+      {"OK", WM_COMMAND, IDOK, 1},
+      {"close request", WM_CLOSE, 0, 2},
+      {"Cancel", WM_COMMAND, IDCANCEL, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(WaitFor(TrayShowsProgramIcon));
+    PostMessageA(program.MainWindow(), c.msg, c.wParam, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(program.WaitForExit(20000, &code));
+    EXPECT_EQ(code, c.code);
+    EXPECT_FALSE(MutexExists(kInstanceMutex));
+    EXPECT_TRUE(WaitFor([] { return !TrayShowsProgramIcon(); })) << "the tray icon stayed";
+  }
+}
+
+TEST_F(Startup, TheTrayCallbackOpensTheMenuAtTheCursorOnRightButtonUp) {
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
+  auto menuWindow = [&]() -> HWND {
+    std::vector<HWND> menus = ProcessWindows(program.Pid(), "#32768", nullptr, true);
+    return menus.empty() ? nullptr : menus.front();
+  };
+
+  // Other mouse notifications open nothing.
+  for (UINT mouse : {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_MBUTTONUP}) PostMessageA(program.MainWindow(), trayMessage, 0, mouse);
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(menuWindow(), nullptr);
+
+  SetCursorPos(600, 400);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (menu = menuWindow()) != nullptr; })) << "no menu";
+  RECT r;
+  GetWindowRect(menu, &r);
+  EXPECT_EQ(r.left, 600);
+  EXPECT_EQ(r.top, 400);
+
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return menuWindow() == nullptr; })) << "the menu did not close";
+  EXPECT_TRUE(program.RoundTrip());
+}
+
+TEST_F(Startup, TheAboutBoxOpensFromTheMenuAndClosesWithEscape) {
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_ABOUT, 0);
+  HWND about = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (about = program.FindWindowTitled("About", "#32770")) != nullptr; }));
+  char version[64] = "";
+  bool sawVersion = false;
+  for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    GetWindowTextA(child, version, sizeof(version));
+    if (std::string(version) == "Version 1.3") sawVersion = true;
+  }
+  EXPECT_TRUE(sawVersion);
+  SetForegroundWindow(about);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == about; }));
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); })) << "Escape did not close the About box";
+  EXPECT_TRUE(program.RoundTrip());
+  EXPECT_TRUE(program.IsRunning());
+}
+
+}  // namespace
+}  // namespace qs::test
