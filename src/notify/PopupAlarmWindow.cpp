@@ -1,0 +1,227 @@
+#include "notify/PopupAlarmWindow.h"
+
+#include <windowsx.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "notify/PopupPlacement.h"
+
+bool PopupAlarmWindow::hasRememberedPosition = false;
+RECT PopupAlarmWindow::rememberedRect = {0, 0, 0, 0};
+
+namespace {
+
+HFONT MakeFont(const std::string& faceName, int height, bool bold, bool italic, bool underline) {
+  LOGFONTA lf;
+  std::memset(&lf, 0, sizeof(lf));
+  lf.lfHeight = height;
+  if (bold) lf.lfWeight = FW_BOLD;
+  lf.lfItalic = italic ? TRUE : FALSE;
+  lf.lfUnderline = underline ? TRUE : FALSE;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(lf.lfFaceName, faceName.c_str(), LF_FACESIZE);
+  return CreateFontIndirectA(&lf);
+}
+
+COLOR16 Channel16(BYTE value) { return static_cast<COLOR16>(value << 8); }
+
+}  // namespace
+
+PopupAlarmWindow::PopupAlarmWindow() : font(MakeFont("Lucida Sans", 180, false, false, false)) {}
+
+PopupAlarmWindow::~PopupAlarmWindow() = default;
+
+win::WindowClass PopupAlarmWindow::GetWindowClass() const {
+  return win::WindowClass{"QsPopupAlarmWindow", kClassStyle, IDC_ARROW,
+                          reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))};
+}
+
+HWND PopupAlarmWindow::CreateHidden() {
+  const RECT empty{0, 0, 0, 0};
+  HWND window = Create(nullptr, empty, nullptr, kStyle, kExStyle);
+  if (window) ShowWindow(window, SW_HIDE);
+  return window;
+}
+
+void PopupAlarmWindow::SetFont(const std::string& faceName, int height, bool bold, bool italic, bool underline) {
+  font.Reset(MakeFont(faceName, height, bold, italic, underline));
+}
+
+void PopupAlarmWindow::Show(const std::string& newText) {
+  if (!IsWindow()) throw std::runtime_error("you should create a window first");
+  if (IsWindowVisible(hwnd())) {
+    KillTimers();
+    ShowWindow(hwnd(), SW_HIDE);
+  }
+  text = newText;
+  const RECT rect = CalcWindowRect();
+  MoveWindow(hwnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+  if (fading) {
+    alpha = kShownAlpha;
+    SetOpacity(kShownAlpha);
+  } else {
+    SetOpacity(kOpaqueAlpha);
+  }
+  BeforeShow();
+  dragging = false;
+  ShowWindow(hwnd(), SW_SHOW);
+  SetTimer(hwnd(), kDisplayTimer, static_cast<UINT>(showTimeMs), nullptr);
+}
+
+void PopupAlarmWindow::HideNow() {
+  if (!IsWindow()) return;
+  KillTimers();
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+RECT PopupAlarmWindow::CalcWindowRect() {
+  SIZE extent{0, 0};
+  {
+    win::WindowDC dc(hwnd());
+    win::SelectScope select(dc, font.Get());
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  }
+  RECT workArea{0, 0, 0, 0};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+  return PlacePopup(extent.cx + 50, extent.cy + 25, workArea, placement,
+                    hasRememberedPosition ? &rememberedRect : nullptr);
+}
+
+void PopupAlarmWindow::PaintBackground(HDC dc, const RECT& rect) {
+  if (gradient) {
+    TRIVERTEX vertices[2] = {};
+    vertices[0].x = rect.left;
+    vertices[0].y = rect.top;
+    vertices[0].Red = Channel16(GetRValue(firstColor));
+    vertices[0].Green = Channel16(GetGValue(firstColor));
+    vertices[0].Blue = Channel16(GetBValue(firstColor));
+    vertices[1].x = rect.right;
+    vertices[1].y = rect.bottom;
+    vertices[1].Red = Channel16(GetRValue(secondColor));
+    vertices[1].Green = Channel16(GetGValue(secondColor));
+    vertices[1].Blue = Channel16(GetBValue(secondColor));
+    GRADIENT_RECT mesh{0, 1};
+    GradientFill(dc, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
+  } else {
+    // The current pen draws the frame: the default pen gives one black pixel.
+    win::Brush brush(CreateSolidBrush(firstColor));
+    win::SelectScope select(dc, brush.Get());
+    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+  }
+  DrawContent(dc, rect);
+}
+
+void PopupAlarmWindow::DrawContent(HDC dc, const RECT& rect) {
+  win::SelectScope select(dc, font.Get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, fontColor);
+  RECT r = rect;
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void PopupAlarmWindow::KillTimers() {
+  KillTimer(hwnd(), kFadeTimer);
+  KillTimer(hwnd(), kDisplayTimer);
+}
+
+void PopupAlarmWindow::SetOpacity(BYTE level) { SetLayeredWindowAttributes(hwnd(), 0, level, LWA_ALPHA); }
+
+void PopupAlarmWindow::OnTimer(UINT_PTR id) {
+  if (id == kDisplayTimer) {
+    KillTimer(hwnd(), kDisplayTimer);
+    if (fading) {
+      SetTimer(hwnd(), kFadeTimer, kFadeIntervalMs, nullptr);
+    } else {
+      HideNow();
+    }
+  } else if (id == kFadeTimer) {
+    const FadeStep step = NextFadeStep(alpha);
+    alpha = step.alpha;
+    SetOpacity(alpha);
+    if (step.finished) {
+      KillTimer(hwnd(), kFadeTimer);
+      HideNow();
+    }
+  }
+}
+
+void PopupAlarmWindow::OnMouseMove(POINT cursor) {
+  if (dragging) {
+    RECT rect;
+    GetWindowRect(hwnd(), &rect);
+    // Both points are client coordinates; the window follows the cursor, so they stay valid.
+    OffsetRect(&rect, cursor.x - dragStart.x, cursor.y - dragStart.y);
+    MoveWindow(hwnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    if (rememberDragPosition) {
+      hasRememberedPosition = true;
+      GetWindowRect(hwnd(), &rememberedRect);
+    }
+    return;
+  }
+  // Held under the cursor: opaque, no countdown, until the cursor leaves.
+  KillTimers();
+  SetOpacity(kOpaqueAlpha);
+  TRACKMOUSEEVENT track{sizeof(track)};
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd();
+  track.dwHoverTime = 0;
+  TrackMouseEvent(&track);
+}
+
+void PopupAlarmWindow::OnMouseLeave() {
+  if (dragging) return;
+  if (fading) {
+    alpha = kShownAlpha;
+    SetOpacity(kShownAlpha);
+  } else {
+    SetOpacity(kOpaqueAlpha);
+  }
+  SetTimer(hwnd(), kDisplayTimer, static_cast<UINT>(showTimeMs), nullptr);
+}
+
+LRESULT PopupAlarmWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  switch (msg) {
+    case WM_PAINT: {
+      win::PaintDC dc(hwnd());
+      RECT client;
+      GetClientRect(hwnd(), &client);
+      PaintBackground(dc, client);
+      handled = true;
+      return 0;
+    }
+    case WM_TIMER:
+      OnTimer(wParam);
+      handled = true;
+      return 0;
+    case WM_NCHITTEST:
+      // All client area: the system never moves the window by itself.
+      handled = true;
+      return HTCLIENT;
+    case WM_LBUTTONDOWN:
+      dragStart = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      dragging = true;
+      SetCapture(hwnd());
+      handled = true;
+      return 0;
+    case WM_LBUTTONUP:
+      dragging = false;
+      ReleaseCapture();
+      handled = true;
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd()) dragging = false;
+      handled = true;
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      handled = true;
+      return 0;
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
+      handled = true;
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,76 @@
+// A small borderless popup above all windows: one line of text centred on a
+// two-colour vertical gradient (or a plain colour with a frame). It stays for a
+// display time, then fades out and hides itself. While the cursor is on it, it is
+// opaque and does not count down; leaving restarts the countdown. It can be
+// dragged, and a dragged position is remembered for all popups of the process.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "win/Handles.h"
+#include "win/Window.h"
+
+class PopupAlarmWindow : public win::Window {
+ public:
+  PopupAlarmWindow();
+  ~PopupAlarmWindow() override;
+
+  // Creates the window (no owner, empty rectangle, no title) and hides it at once.
+  HWND CreateHidden();
+
+  // Replaces the font; height is a logical-font height (> 0: cell height).
+  void SetFont(const std::string& faceName, int height, bool bold, bool italic, bool underline);
+  // Sizes and places the window for the text and shows it with a fresh countdown.
+  // Throws std::runtime_error when the window has not been created.
+  void Show(const std::string& newText);
+  // Stops the countdown and hides the window, if it exists.
+  void HideNow();
+  // Paints the background into rect and then the content; needs no window.
+  void PaintBackground(HDC dc, const RECT& rect);
+
+  // The window's place and size in screen coordinates.
+  virtual RECT CalcWindowRect();
+  // The foreground, painted over the background.
+  virtual void DrawContent(HDC dc, const RECT& rect);
+  // Called by Show once the window is placed, just before it becomes visible.
+  virtual void BeforeShow() {}
+
+  bool rememberDragPosition = true;  // dragging updates the shared remembered position
+  bool fading = true;                // fade out at the end; translucent while shown
+  int showTimeMs = 1500;
+  bool dragging = false;
+  std::string text;
+  win::Font font;
+  int placement = 1;  // 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right, 4 centre
+  POINT dragStart{};  // client coordinates of the press that started the drag
+  BYTE alpha = 0;     // current opacity while fading
+  COLORREF firstColor = RGB(255, 255, 255);
+  COLORREF secondColor = RGB(51, 102, 204);
+  COLORREF fontColor = RGB(0, 0, 0);
+  bool gradient = true;
+
+  // The last dragged position, shared by every popup of the process.
+  static bool hasRememberedPosition;
+  static RECT rememberedRect;
+
+  static constexpr UINT_PTR kDisplayTimer = 0;
+  static constexpr UINT_PTR kFadeTimer = 1;
+  static constexpr UINT kFadeIntervalMs = 150;
+  static constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE;
+  static constexpr DWORD kExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  static constexpr UINT kClassStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+
+ protected:
+  win::WindowClass GetWindowClass() const override;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+  void KillTimers();
+  void SetOpacity(BYTE level);
+
+ private:
+  void OnTimer(UINT_PTR id);
+  void OnMouseMove(POINT cursor);
+  void OnMouseLeave();
+};
