@@ -4,12 +4,15 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/IApplicationPart.h"
 #include "workspaces/WindowClassification.h"
+
+class WorkspaceIndexCell;
 
 struct Workspace {
   HWND activeWindow = nullptr;  // brought to the front when the workspace is shown
@@ -19,6 +22,9 @@ struct Workspace {
 
 class VirtualDesktopPart : public IApplicationPart {
  public:
+  VirtualDesktopPart();
+  ~VirtualDesktopPart() override;
+
   void Start(const Settings& settings) override;
   void Stop() override;
   void ApplySettings(const Settings& current, const Settings& updated) override;
@@ -41,4 +47,31 @@ class VirtualDesktopPart : public IApplicationPart {
   unsigned CurrentIndex() const;
   unsigned WorkspaceCount() const;
   const std::set<HWND>& StickyWindows() const;
+
+  // The file that lists the windows kept hidden, for a restart after a kill. By
+  // default it lies beside the application's settings file; an empty path keeps
+  // no file. Takes effect at the next Start.
+  void SetStateFilePath(const std::string& path);
+  const std::string& StateFilePath() const { return stateFile_; }
+  // The windows restored from the state file by the latest Start.
+  const WindowList& RestoredWindows() const { return restored_; }
+
+  // The current index as the hung-window monitors read it; outlives this object.
+  const std::shared_ptr<WorkspaceIndexCell>& IndexCell() const { return indexCell_; }
+  // Writes down every window listed by a workspace other than visible (all of them
+  // when visible is null) and not sticky: the state file and the crash guard.
+  void RecordHiddenWindows(const Workspace* visible);
+
+ private:
+  void SetCurrentIndex(unsigned index);
+  static void EraseFirst(WindowList& windows, HWND window);
+  static bool Contains(const WindowList& windows, HWND window);
+
+  std::vector<Workspace> workspaces_;
+  std::set<HWND> stickyWindows_;
+  std::shared_ptr<WorkspaceIndexCell> indexCell_;
+  std::string stateFile_;
+  bool stateFileChosen_ = false;
+  bool started_ = false;
+  WindowList restored_;
 };

@@ -2,7 +2,10 @@
 
 #include <mbstring.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "workspaces/TaskbarOrder.h"
 
 namespace {
 
@@ -16,6 +19,14 @@ HWND WalkUpToManaged(HWND window) {
     window = GetParent(window);
   }
   return nullptr;
+}
+
+BOOL CALLBACK AppendManagedWindow(HWND window, LPARAM param) {
+  WindowList& windows = *reinterpret_cast<WindowList*>(param);
+  if (IsManagedWindow(window) && std::find(windows.begin(), windows.end(), window) == windows.end()) {
+    windows.push_back(window);
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -50,4 +61,11 @@ HWND GetTopLevelWindowAt(POINT point, bool requireSizable) {
 bool IsSizableTopLevelWindow(HWND window) {
   const LONG style = GetWindowLongA(window, GWL_STYLE);
   return IsManagedWindow(window) && !(style & WS_CHILD) && (style & WS_THICKFRAME);
+}
+
+void ListDesktopWindows(WindowList& windows) {
+  windows.clear();
+  // Taken as the buttons give them; a failed read leaves the list empty.
+  ReadTaskbarWindows(windows);
+  EnumWindows(&AppendManagedWindow, reinterpret_cast<LPARAM>(&windows));
 }

@@ -15,3 +15,7 @@ HWND GetActiveTopLevelWindow();
 // The managed window under a screen point; with requireSizable only one with a sizing border.
 HWND GetTopLevelWindowAt(POINT point, bool requireSizable);
 bool IsSizableTopLevelWindow(HWND window);
+// Empties the list and fills it with the windows of the taskbar's buttons in button
+// order, then the other managed windows from the top of the Z order down; no
+// handle twice.
+void ListDesktopWindows(WindowList& windows);

@@ -1,0 +1,66 @@
+#include "workspaces/CrashGuard.h"
+
+#include <cstring>
+#include <exception>
+
+#include "workspaces/WindowRequests.h"
+
+namespace {
+
+const int kMaxRecorded = 4096;
+
+// Static storage: a crash may come while the heap or the manager is broken.
+HWND g_recorded[kMaxRecorded];
+volatile LONG g_recordedCount = 0;
+volatile LONG g_armed = 0;
+char g_stateFile[MAX_PATH];
+bool g_installed = false;
+LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
+std::terminate_handler g_previousTerminate = nullptr;
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
+  ShowWindowsRecordedForCrash();
+  return g_previousFilter ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void OnTerminate() {
+  ShowWindowsRecordedForCrash();
+  if (g_previousTerminate) g_previousTerminate();
+  std::abort();
+}
+
+}  // namespace
+
+void ArmCrashGuard(const std::string& stateFile) {
+  if (!g_installed) {
+    g_installed = true;
+    g_previousFilter = SetUnhandledExceptionFilter(&OnUnhandledException);
+    g_previousTerminate = std::set_terminate(&OnTerminate);
+  }
+  g_recordedCount = 0;
+  const size_t length = stateFile.size() < MAX_PATH - 1 ? stateFile.size() : MAX_PATH - 1;
+  std::memcpy(g_stateFile, stateFile.data(), length);
+  g_stateFile[length] = '\0';
+  InterlockedExchange(&g_armed, 1);
+}
+
+void RecordWindowsForCrash(const WindowList& hidden) {
+  const LONG count = hidden.size() < kMaxRecorded ? static_cast<LONG>(hidden.size()) : kMaxRecorded;
+  // Shrink first, fill, then publish the new length: a reader sees real handles only.
+  InterlockedExchange(&g_recordedCount, count < g_recordedCount ? count : g_recordedCount);
+  for (LONG i = 0; i < count; ++i) g_recorded[i] = hidden[i];
+  InterlockedExchange(&g_recordedCount, count);
+}
+
+void DisarmCrashGuard() {
+  InterlockedExchange(&g_armed, 0);
+  InterlockedExchange(&g_recordedCount, 0);
+}
+
+int ShowWindowsRecordedForCrash() {
+  if (!InterlockedCompareExchange(&g_armed, 0, 1)) return 0;
+  const LONG count = g_recordedCount;
+  for (LONG i = 0; i < count; ++i) ShowWindowNoWait(g_recorded[i], SW_SHOW);
+  if (g_stateFile[0]) DeleteFileA(g_stateFile);
+  return count;
+}

@@ -1,0 +1,143 @@
+// A stand-in for the shell's taskbar: a top-level "Shell_TrayWnd" with the chain
+// "ReBarWindow32" > "MSTaskSwWClass" > a real toolbar control whose buttons carry,
+// in their data, the address of a record in this process whose first 32-bit value
+// is a window handle.
+//
+//   FakeTaskbar.exe [--depth N] BUTTON...
+//     BUTTON  hexadecimal window handle (record starts with it), 0 (record starts
+//             with 0) or "bad" (data points to memory that cannot be read)
+//     --depth 1-3: the chain stops after that many levels ("Shell_TrayWnd" only,
+//             + the rebar, + "MSTaskSwWClass"); 4, the default, has the toolbar
+//
+// The tray window is topmost, as the shell's is, so that it comes before the Wine
+// desktop's own "Shell_TrayWnd" (a plain popup without the toolbar chain) in a
+// search of the desktop's children.
+//
+// WM_COPYDATA to the tray window with a text of space-separated buttons replaces
+// the buttons; it answers 1. Closing the tray window ends the program.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kTaskSwitchClass[] = "MSTaskSwWClass";
+const char kTrayClass[] = "Shell_TrayWnd";
+
+HWND g_toolbar = nullptr;
+// One record per button, kept at a stable address for the life of the buttons.
+std::vector<DWORD*> g_records;
+// In the first 64 KB, which no process ever maps. Wine's ReadProcessMemory reads
+// reserved, freed and no-access pages of the target without complaint; this
+// address fails there as it does on Windows.
+void* const g_unreadable = reinterpret_cast<void*>(0x100);
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+void SetButtons(const std::vector<std::string>& buttons) {
+  if (!g_toolbar) return;
+  while (SendMessageA(g_toolbar, TB_BUTTONCOUNT, 0, 0) > 0) SendMessageA(g_toolbar, TB_DELETEBUTTON, 0, 0);
+  for (DWORD* record : g_records) delete[] record;
+  g_records.clear();
+  int command = 100;
+  for (const std::string& button : buttons) {
+    TBBUTTON tb{};
+    tb.iBitmap = I_IMAGENONE;
+    tb.idCommand = command++;
+    tb.fsState = TBSTATE_ENABLED;
+    tb.fsStyle = BTNS_BUTTON;
+    tb.iString = -1;
+    if (button == "bad") {
+      tb.dwData = reinterpret_cast<DWORD_PTR>(g_unreadable);
+    } else {
+      // Room after the handle, as the shell's own record has more fields.
+      DWORD* record = new DWORD[4]{static_cast<DWORD>(std::strtoul(button.c_str(), nullptr, 16)), 0, 0, 0};
+      g_records.push_back(record);
+      tb.dwData = reinterpret_cast<DWORD_PTR>(record);
+    }
+    SendMessageA(g_toolbar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&tb));
+  }
+}
+
+LRESULT CALLBACK TrayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COPYDATA: {
+      const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      SetButtons(SplitWords(std::string(static_cast<const char*>(data->lpData), data->cbData)));
+      return 1;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+  InitCommonControlsEx(&icc);
+
+  int depth = 4;
+  std::vector<std::string> buttons;
+  for (int i = 1; i < __argc; ++i) {
+    const std::string arg = __argv[i];
+    if (arg == "--depth" && i + 1 < __argc) {
+      depth = std::atoi(__argv[++i]);
+    } else {
+      buttons.push_back(arg);
+    }
+  }
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = TrayProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kTrayClass;
+  RegisterClassA(&wc);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = kTaskSwitchClass;
+  RegisterClassA(&wc);
+
+  // Off the visible desktop and without a caption: it must not count as an
+  // application window itself.
+  HWND tray = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kTrayClass, "", WS_POPUP,
+                              -2000, -2000, 600, 30, nullptr, nullptr, instance, nullptr);
+  if (!tray) return 1;
+  HWND rebar = nullptr;
+  HWND taskSwitch = nullptr;
+  if (depth >= 2) {
+    rebar = CreateWindowExA(0, REBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 30, tray, nullptr,
+                            instance, nullptr);
+  }
+  if (depth >= 3 && rebar) {
+    taskSwitch = CreateWindowExA(0, kTaskSwitchClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 30, rebar, nullptr,
+                                 instance, nullptr);
+  }
+  if (depth >= 4 && taskSwitch) {
+    g_toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_LIST, 0, 0, 600, 30,
+                                taskSwitch, nullptr, instance, nullptr);
+    SendMessageA(g_toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SetButtons(buttons);
+  }
+  ShowWindow(tray, SW_SHOWNOACTIVATE);
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}

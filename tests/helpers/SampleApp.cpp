@@ -1,0 +1,114 @@
+// An ordinary application with several captioned, sizable top-level windows.
+//
+//   SampleApp.exe [--count N] [--stats NAME] TITLE...
+//     TITLE        one window per title, cascaded
+//     --count N    N more windows titled "<last TITLE or Sample> 1" .. " N"
+//     --stats NAME counts every show and hide of its windows in the shared memory
+//                  block NAME (see SampleStats below), for timing from outside
+//
+// Each window keeps, in its property "QsShowOrder", the process-wide sequence
+// number of its latest showing, so a test can tell in which order its windows
+// were shown. The program ends when its last window is closed.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The layout of the --stats block, shared with whoever times the windows.
+struct SampleStats {
+  volatile LONG changes;          // shows and hides seen so far
+  volatile LONG reserved;
+  volatile LONGLONG lastChange;   // QueryPerformanceCounter of the latest one
+};
+
+const char kClass[] = "QsSampleWindow";
+const char kShowOrderProperty[] = "QsShowOrder";
+
+int g_windows = 0;
+LONG g_showSequence = 0;
+SampleStats* g_stats = nullptr;
+
+void CountChange() {
+  if (!g_stats) return;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  // Later writers win; each process's windows change in order on its one thread.
+  if (now.QuadPart > g_stats->lastChange) g_stats->lastChange = now.QuadPart;
+  InterlockedIncrement(&g_stats->changes);
+}
+
+LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SYSCOMMAND:
+      // A bare Alt press from a test's key input must not start keyboard-menu mode.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
+    case WM_SHOWWINDOW:
+      if (wParam) SetPropA(hwnd, kShowOrderProperty, reinterpret_cast<HANDLE>(++g_showSequence));
+      CountChange();
+      break;
+    case WM_DESTROY:
+      RemovePropA(hwnd, kShowOrderProperty);
+      if (--g_windows == 0) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  std::vector<std::string> titles;
+  int count = 0;
+  const char* statsName = nullptr;
+  for (int i = 1; i < __argc; ++i) {
+    const std::string arg = __argv[i];
+    if (arg == "--count" && i + 1 < __argc) {
+      count = std::atoi(__argv[++i]);
+    } else if (arg == "--stats" && i + 1 < __argc) {
+      statsName = __argv[++i];
+    } else {
+      titles.push_back(arg);
+    }
+  }
+  const std::string prefix = titles.empty() ? "Sample" : titles.back();
+  for (int i = 1; i <= count; ++i) titles.push_back(prefix + " " + std::to_string(i));
+  if (titles.empty()) titles.push_back("Sample");
+
+  if (statsName) {
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SampleStats),
+                                        statsName);
+    if (mapping) g_stats = static_cast<SampleStats*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+  }
+
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = SampleProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kClass;
+  RegisterClassA(&wc);
+
+  int index = 0;
+  for (const std::string& title : titles) {
+    const int offset = (index++ % 20) * 24;
+    HWND hwnd = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW, 60 + offset, 40 + offset, 420,
+                                280, nullptr, nullptr, instance, nullptr);
+    if (!hwnd) continue;
+    ++g_windows;
+    ShowWindow(hwnd, SW_SHOW);
+  }
+  if (g_windows == 0) return 1;
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}
