@@ -1,8 +1,12 @@
 #include "app/Application.h"
 
+#include <stdexcept>
+
 #include "app/IApplicationPart.h"
+#include "app/SettingsStorage.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
+#include "settings/SettingsFile.h"
 
 Application& Application::Instance() {
   static Application* instance = new Application();  // lives until the process ends
@@ -25,7 +29,9 @@ IApplicationPart* Application::FindPart(const std::string& name) const {
 
 void Application::StartParts(HWND window) {
   mainWindow = window;
-  settings.SetDefaults();
+  settingsPath = SettingsFilePath(window);
+  // A file that does not read leaves the full defaults; nothing to report at start.
+  LoadSettingsFile(settingsPath, settings);
   for (auto& entry : parts) entry.second->Start(settings);
 }
 
@@ -44,7 +50,13 @@ void Application::ApplySettings(const Settings& updated) {
   SaveSettings();
 }
 
-void Application::SaveSettings() {}
+void Application::SaveSettings() {
+  try {
+    WriteSettingsFile(settings, settingsPath);
+  } catch (const std::runtime_error&) {
+    // The settings stay in force in memory; the next save tries again.
+  }
+}
 
 bool Application::ExecuteCommand(BaseCommand* command) {
   if (!command) return false;

@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/Application.h"
+#include "app/SettingsTransfer.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
 #include "win/Module.h"
@@ -66,6 +67,12 @@ void CMainDlg::OnCommand(UINT id) {
       break;
     case ID_SETTINGS_SETUP:
       app.ExecuteCommandById(SettingsCommandId);
+      break;
+    case ID_SETTINGS_EXPORT:
+      ExportSettings(hwnd(), app);
+      break;
+    case ID_SETTINGS_IMPORT:
+      ImportSettings(hwnd(), app);
       break;
     case ID_APP_ABOUT:
       ShowAbout();

@@ -1,0 +1,67 @@
+#include "app/SettingsTransfer.h"
+
+#include <commdlg.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/Application.h"
+#include "app/SettingsStorage.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+const char kFilter[] = "Settings Files (*.cfg)\0*.cfg\0All Files (*.*)\0*.*\0";
+const char kExportCaption[] = "Export settings";
+const char kImportCaption[] = "Import settings";
+
+// Fills the dialog record both dialogs share; buffer holds the initial name.
+OPENFILENAMEA FileDialogRecord(HWND owner, char (&buffer)[MAX_PATH]) {
+  lstrcpynA(buffer, "settings.cfg", MAX_PATH);
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = kFilter;
+  ofn.lpstrFile = buffer;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.lpstrDefExt = "cfg";
+  ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING;
+  return ofn;
+}
+
+void Report(HWND owner, const std::string& text, const char* caption, UINT icon) {
+  MessageBoxA(owner, text.c_str(), caption, MB_OK | icon);
+}
+
+}  // namespace
+
+void ExportSettings(HWND owner, const Application& app) {
+  char path[MAX_PATH];
+  OPENFILENAMEA ofn = FileDialogRecord(owner, path);
+  if (!GetSaveFileNameA(&ofn)) return;
+  try {
+    WriteSettingsFile(app.settings, path);
+  } catch (const std::runtime_error& failure) {
+    Report(owner, std::string("Export failed.\n") + failure.what(), kExportCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  Report(owner, "The settings export successfully completed.", kExportCaption, MB_ICONINFORMATION);
+}
+
+void ImportSettings(HWND owner, Application& app) {
+  char path[MAX_PATH];
+  OPENFILENAMEA ofn = FileDialogRecord(owner, path);
+  if (!GetOpenFileNameA(&ofn)) return;
+  try {
+    Settings imported;
+    // The loader puts the defaults in place of a file that does not read; those
+    // must not replace the user's settings.
+    const std::string failure = LoadSettingsFile(path, imported);
+    if (!failure.empty()) throw std::runtime_error(failure);
+    app.ApplySettings(imported);
+  } catch (const std::runtime_error& failure) {
+    Report(owner, std::string("Import failed.\n") + failure.what(), kImportCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  Report(owner, "The settings successfully imported.", kImportCaption, MB_ICONINFORMATION);
+}
