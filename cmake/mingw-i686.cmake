@@ -15,3 +15,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Tests and benchmarks run under Wine; the caller provides the prefix and display.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 set(CMAKE_DLLTOOL    ${_prefix}-dlltool)
+set(CMAKE_STRIP      ${_prefix}-strip)

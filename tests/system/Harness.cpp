@@ -232,6 +232,51 @@ HWND ProgramProcess::FindWindowTitled(const char* title, const char* className) 
   return windows.empty() ? nullptr : windows.front();
 }
 
+HelperProcess::~HelperProcess() {
+  Kill();
+  if (pi_.hProcess) {
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+  }
+}
+
+bool HelperProcess::Start(const std::string& exeName, const std::vector<std::string>& args) {
+  std::string commandLine = "\"" + HelperPath(exeName) + "\"";
+  for (const std::string& arg : args) commandLine += " \"" + arg + "\"";
+  STARTUPINFOA si{sizeof(si)};
+  return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) != FALSE;
+}
+
+std::vector<HWND> HelperProcess::WaitForWindows(size_t count, const char* className, DWORD budgetMs) const {
+  std::vector<HWND> windows;
+  WaitFor(
+      [&] {
+        windows = ProcessWindows(pi_.dwProcessId, className, nullptr, true);
+        return windows.size() >= count;
+      },
+      budgetMs);
+  if (windows.size() < count) windows.clear();
+  return windows;
+}
+
+bool HelperProcess::IsRunning() const {
+  return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void HelperProcess::Kill() {
+  if (IsRunning()) {
+    TerminateProcess(pi_.hProcess, 99);
+    WaitForSingleObject(pi_.hProcess, 10000);
+  }
+}
+
+bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible) {
+  for (HWND window : windows) {
+    if (!IsWindow(window) || (IsWindowVisible(window) != FALSE) != visible) return false;
+  }
+  return true;
+}
+
 namespace {
 INPUT KeyInput(WORD vk, bool up) {
   INPUT input{};
@@ -259,6 +304,24 @@ void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
     if (held[i]) inputs.push_back(KeyInput(modifiers[i], true));
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool MoveCursorTo(int x, int y) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    SetCursorPos(x, y);
+    const bool there = WaitFor(
+        [&] {
+          POINT p;
+          GetCursorPos(&p);
+          return p.x == x && p.y == y;
+        },
+        200);
+    Sleep(50);
+    POINT p;
+    GetCursorPos(&p);
+    if (there && p.x == x && p.y == y) return true;
+  }
+  return false;
 }
 
 void PressKey(WORD vk) { PressKeyWithModifiers(vk, false, false, false, false); }

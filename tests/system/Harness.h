@@ -78,6 +78,35 @@ class ProgramProcess {
   HWND mainWindow_ = nullptr;
 };
 
+// One run of a helper program of tests/helpers; killed when the object goes.
+class HelperProcess {
+ public:
+  HelperProcess() = default;
+  ~HelperProcess();
+  HelperProcess(const HelperProcess&) = delete;
+  HelperProcess& operator=(const HelperProcess&) = delete;
+
+  // Starts exeName (found by HelperPath) with each argument quoted.
+  bool Start(const std::string& exeName, const std::vector<std::string>& args = {});
+  // Waits until the helper shows at least count visible top-level windows (of a
+  // class, if given) and returns them in Z order, topmost first; empty on timeout.
+  std::vector<HWND> WaitForWindows(size_t count, const char* className = nullptr, DWORD budgetMs = 10000) const;
+  DWORD Pid() const { return pi_.dwProcessId; }
+  HANDLE Process() const { return pi_.hProcess; }
+  bool IsRunning() const;
+  void Kill();
+
+ private:
+  PROCESS_INFORMATION pi_{};
+};
+
+// True when every window of the list exists and has that visibility.
+bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible);
+
+// Puts the mouse cursor at a screen point and waits until the desktop reports it
+// there (Wine sometimes drops a warp that closely follows another).
+bool MoveCursorTo(int x, int y);
+
 // Input through SendInput, which reaches hotkeys and hooks as real input does.
 void PressKey(WORD vk);
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);

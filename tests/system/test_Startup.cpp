@@ -111,7 +111,7 @@ TEST_F(Startup, TheTrayCallbackOpensTheMenuAtTheCursorOnRightButtonUp) {
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_EQ(menuWindow(), nullptr);
 
-  SetCursorPos(600, 400);
+  ASSERT_TRUE(MoveCursorTo(600, 400));
   PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
   HWND menu = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (menu = menuWindow()) != nullptr; })) << "no menu";

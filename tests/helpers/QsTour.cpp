@@ -1,0 +1,158 @@
+// Drives the real program for `make run`.
+//   QsTour.exe desktop         sample windows and Quintessador, until Quintessador ends
+//   QsTour.exe tour <folder>   a scripted tour, one screenshot (BMP) per step in <folder>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "resource.h"
+
+using namespace qs::test;
+
+namespace {
+
+LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SYSCOMMAND:
+      // A bare Alt press would put the window in menu mode and stall later input.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      char title[128];
+      GetWindowTextA(hwnd, title, sizeof(title));
+      DrawTextA(dc, title, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+std::vector<HWND> MakeSampleWindows() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = SampleProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = "QsTourSample";
+  RegisterClassA(&wc);
+  const char* titles[] = {"Sample editor", "Sample mail", "Sample browser"};
+  std::vector<HWND> windows;
+  for (int i = 0; i < 3; ++i) {
+    windows.push_back(CreateWindowExA(0, wc.lpszClassName, titles[i], WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60 + 140 * i,
+                                      60 + 90 * i, 520, 360, nullptr, nullptr, wc.hInstance, nullptr));
+  }
+  return windows;
+}
+
+bool SaveScreen(const std::string& path) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;  // bottom-up, as BMP files store it
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  const DWORD stride = ((w * 3 + 3) / 4) * 4, imageSize = stride * h;
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+  fh.bfSize = fh.bfOffBits + imageSize;
+  bi.bmiHeader.biSizeImage = imageSize;
+  bool ok = false;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    ok = std::fwrite(&fh, sizeof(fh), 1, f) == 1 && std::fwrite(&bi.bmiHeader, sizeof(bi.bmiHeader), 1, f) == 1 &&
+         std::fwrite(bits, imageSize, 1, f) == 1;
+    std::fclose(f);
+  }
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+// Lets every window of the desktop catch up, then saves the screen.
+void Shot(const std::string& folder, const char* name, const ProgramProcess& program) {
+  program.RoundTrip();
+  WaitFor([] { return false; }, 300);
+  const std::string path = folder + "\\" + name + ".bmp";
+  std::printf("%s %s\n", SaveScreen(path) ? "wrote" : "FAILED", path.c_str());
+}
+
+HWND VisibleMenu(const ProgramProcess& program) {
+  std::vector<HWND> menus = ProcessWindows(program.Pid(), "#32768", nullptr, true);
+  return menus.empty() ? nullptr : menus.front();
+}
+
+int Tour(const std::string& folder) {
+  LocalAppDataOverride appData(FreshTestFolder("tour-appdata"));
+  std::vector<HWND> samples = MakeSampleWindows();
+  ProgramProcess program;
+  if (!program.Start()) {
+    std::printf("Quintessador did not start\n");
+    return 1;
+  }
+  WaitFor(TrayShowsProgramIcon);
+  SetForegroundWindow(samples.back());
+  Shot(folder, "01-desktop-and-tray-icon", program);
+
+  // The tray menu, as a right click on the icon opens it.
+  RECT tray{};
+  GetWindowRect(FindWindowA("Shell_TrayWnd", nullptr), &tray);
+  MoveCursorTo(tray.right - 12, tray.top + 4);
+  PostMessageA(program.MainWindow(), RegisterWindowMessageA("WM_TRAYICON"), 0, WM_RBUTTONUP);
+  WaitFor([&] { return VisibleMenu(program) != nullptr; });
+  Shot(folder, "02-tray-menu", program);
+  PressKey(VK_ESCAPE);
+  WaitFor([&] { return VisibleMenu(program) == nullptr; });
+
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_ABOUT, 0);
+  HWND about = nullptr;
+  WaitFor([&] { return (about = program.FindWindowTitled("About", "#32770")) != nullptr; });
+  Shot(folder, "03-about-box", program);
+  if (about) PostMessageA(about, WM_COMMAND, IDOK, 0);
+
+  DWORD code = 0;
+  program.Quit();
+  program.WaitForExit(10000, &code);
+  std::printf("Quintessador ended with exit code %lu\n", code);
+  for (HWND w : samples) DestroyWindow(w);
+  return 0;
+}
+
+int Desktop() {
+  std::vector<HWND> samples = MakeSampleWindows();
+  ProgramProcess program;
+  if (!program.Start()) return 1;
+  // Serve the sample windows until the person quits Quintessador.
+  while (program.IsRunning()) WaitFor([] { return false; }, 200);
+  for (HWND w : samples) DestroyWindow(w);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "tour") == 0) return Tour(argv[2]);
+  if (argc >= 2 && std::strcmp(argv[1], "desktop") == 0) return Desktop();
+  std::printf("usage: QsTour.exe desktop | tour <folder>\n");
+  return 2;
+}
