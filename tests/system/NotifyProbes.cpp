@@ -1,0 +1,92 @@
+#include "NotifyProbes.h"
+
+#include "Harness.h"
+
+namespace notify_test {
+
+namespace {
+
+void SendMove(POINT screen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  // Rounded up, so that either mapping back to pixels lands on the same one.
+  input.mi.dx = (screen.x * 65536 + width - 1) / width;
+  input.mi.dy = (screen.y * 65536 + height - 1) / height;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+}
+
+bool CursorAt(POINT screen) {
+  POINT now{};
+  GetCursorPos(&now);
+  return now.x == screen.x && now.y == screen.y;
+}
+
+}  // namespace
+
+bool MoveMouseTo(POINT screen) {
+  SendMove(screen);
+  // The position is taken over a moment later under Wine.
+  return qs::test::WaitFor([&] { return CursorAt(screen); }, 1000);
+}
+
+void LeftButton(bool down) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input, sizeof(input));
+}
+
+bool ClickAt(POINT screen) {
+  const bool there = MoveMouseTo(screen);
+  LeftButton(true);
+  LeftButton(false);
+  return there;
+}
+
+void DragByMessages(HWND window, POINT grab, int dx, int dy, bool release) {
+  SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(grab.x, grab.y));
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+  RECT start;
+  GetWindowRect(window, &start);
+  const POINT from{start.left + grab.x, start.top + grab.y};
+  const int steps = 5;
+  for (int i = 1; i <= steps; ++i) {
+    // The cursor's place in client coordinates of the window as it is now.
+    RECT now;
+    GetWindowRect(window, &now);
+    const int x = from.x + dx * i / steps - now.left;
+    const int y = from.y + dy * i / steps - now.top;
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+  }
+  if (release) {
+    RECT now;
+    GetWindowRect(window, &now);
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(from.x + dx - now.left, from.y + dy - now.top));
+  }
+}
+
+int Opacity(HWND window) {
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!GetLayeredWindowAttributes(window, &key, &alpha, &flags) || !(flags & LWA_ALPHA)) return -1;
+  return alpha;
+}
+
+bool CursorIs(LPCSTR systemCursor) {
+  CURSORINFO info{sizeof(info)};
+  return GetCursorInfo(&info) && info.hCursor == LoadCursorA(nullptr, systemCursor);
+}
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+RECT WindowRect(HWND window) {
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+}  // namespace notify_test

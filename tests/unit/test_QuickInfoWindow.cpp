@@ -1,0 +1,317 @@
+// The quick help card with real windows, real painting and real mouse input.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "NotifyProbes.h"
+#include "app/Application.h"
+#include "commands/Commands.h"
+#include "notify/QuickInfoPart.h"
+#include "notify/QuickInfoWindow.h"
+
+using notify_test::CursorIs;
+using notify_test::MoveMouseTo;
+using notify_test::Opacity;
+using notify_test::WindowRect;
+using qs::test::WaitFor;
+
+namespace {
+
+// Notes the page and the selected command of every settings command that ran.
+class SettingsSpy : public IApplicationPart {
+ public:
+  struct Opened {
+    int page;
+    int command;
+  };
+  std::vector<Opened> opened;
+  void OnCommandExecuted(const BaseCommand& command) override {
+    if (const auto* settings = dynamic_cast<const SettingsCommand*>(&command)) {
+      opened.push_back({settings->page, settings->command});
+    }
+  }
+};
+
+RECT WorkArea() {
+  RECT r;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+  return r;
+}
+
+POINT ToScreen(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  return client;
+}
+
+class QuickInfoWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    MoveMouseTo(POINT{5, 5});
+    Application& app = Application::Instance();
+    app.settings.SetDefaults();
+    part_ = new QuickInfoPart();
+    spy_ = new SettingsSpy();
+    app.RegisterPart("SettingsSpy", spy_);
+    app.RegisterPart("QuickInfo", part_);
+    PopupAlarmWindow::hasRememberedPosition = false;
+  }
+  void TearDown() override {
+    notify_test::LeftButton(false);
+    MoveMouseTo(POINT{5, 5});
+    part_->Stop();
+    auto& parts = Application::Instance().parts;
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [&](const auto& p) { return p.second.get() == part_ || p.second.get() == spy_; }),
+                parts.end());
+  }
+
+  QuickInfoWindow& card() { return part_->Window(); }
+  bool CardVisible() { return card().IsWindow() && IsWindowVisible(card().hwnd()); }
+
+  // Shows the card and waits until it has painted its rows (which sets the links' hit areas).
+  void ShowPainted() {
+    part_->Show();
+    ASSERT_TRUE(CardVisible());
+    ASSERT_TRUE(WaitFor([&] { return !IsRectEmpty(&Row("Previous workspace").labelRect); }, 5000));
+  }
+
+  const QuickInfoRow& Row(const std::string& label) {
+    for (const QuickInfoRow& row : card().rows) {
+      if (row.label == label) return row;
+    }
+    static const QuickInfoRow none;
+    ADD_FAILURE() << "no row " << label;
+    return none;
+  }
+
+  POINT ScreenPoint(const RECT& clientRect, int dx, int dy = -1) {
+    const int y = dy < 0 ? (clientRect.top + clientRect.bottom) / 2 : clientRect.top + dy;
+    return ToScreen(card().hwnd(), POINT{clientRect.left + dx, y});
+  }
+
+  QuickInfoPart* part_ = nullptr;
+  SettingsSpy* spy_ = nullptr;
+};
+
+TEST_F(QuickInfoWindowTest, ShowsA400By280CardInTheBottomRightCorner) {
+  EXPECT_FALSE(card().IsWindow()) << "no window before the first showing";
+  part_->Show();
+  ASSERT_TRUE(CardVisible());
+  const RECT work = WorkArea();
+  const RECT r = WindowRect(card().hwnd());
+  EXPECT_EQ(work.right - 400, r.left);
+  EXPECT_EQ(work.bottom - 280, r.top);
+  EXPECT_EQ(work.right, r.right);
+  EXPECT_EQ(work.bottom, r.bottom);
+  EXPECT_EQ(190, Opacity(card().hwnd()));
+  const LONG ex = GetWindowLongA(card().hwnd(), GWL_EXSTYLE);
+  EXPECT_EQ(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ex & (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+  EXPECT_EQ(GetSysColor(COLOR_INFOBK), card().firstColor);
+  EXPECT_FALSE(card().gradient);
+
+  // Placement and a remembered position of the other popups play no part.
+  PopupAlarmWindow::hasRememberedPosition = true;
+  PopupAlarmWindow::rememberedRect = RECT{10, 10, 60, 60};
+  card().placement = 2;
+  part_->Show();
+  const RECT again = WindowRect(card().hwnd());
+  EXPECT_TRUE(EqualRect(&r, &again));
+}
+
+TEST_F(QuickInfoWindowTest, FourTrebuchetFontsSizedInPoints) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const struct {
+    const char* what;
+    HFONT font;
+    double points;
+    LONG weight;
+    bool underline;
+  } fonts[] = {
+      {"plain", card().plainFont, 9.5, 0, false},
+      {"link", card().linkFont, 9.5, 0, true},
+      {"value", card().valueFont, 9.5, FW_BOLD, false},
+      {"title", card().titleFont, 10.5, FW_BOLD, true},
+  };
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.what);
+    LOGFONTA lf{};
+    ASSERT_EQ(static_cast<int>(sizeof(lf)), GetObjectA(f.font, sizeof(lf), &lf));
+    EXPECT_STREQ("Trebuchet MS", lf.lfFaceName);
+    EXPECT_EQ(FontHeightForPoints(f.points, dpi), lf.lfHeight);
+    EXPECT_EQ(f.weight, lf.lfWeight);
+    EXPECT_EQ(f.underline, lf.lfUnderline != 0);
+    EXPECT_FALSE(lf.lfItalic);
+    EXPECT_EQ(DEFAULT_CHARSET, lf.lfCharSet);
+  }
+}
+
+TEST_F(QuickInfoWindowTest, EachShowingReadsTheSettingsInForce) {
+  part_->Show();
+  ASSERT_GE(card().rows.size(), 2u);
+  EXPECT_EQ("Move Window", card().rows[1].label);
+  Application::Instance().settings.Mouse.TriggerKey = MouseTrigger::Disabled;
+  part_->Show();
+  EXPECT_EQ("Mouse enhancement", card().rows[1].label);
+}
+
+TEST_F(QuickInfoWindowTest, LooksLikeACardWithBlueLinks) {
+  ShowPainted();
+  const RECT r = WindowRect(card().hwnd());
+  const qs::test::ScreenShot shot(r);
+  // The two-pixel white frame covers the outermost pixels; the tooltip colour fills the rest.
+  for (POINT p : {POINT{r.left, r.top + 140}, POINT{r.right - 1, r.top + 140}, POINT{r.left + 200, r.top},
+                  POINT{r.left + 200, r.bottom - 1}}) {
+    EXPECT_EQ(RGB(255, 255, 255), shot.At(p.x, p.y)) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(GetSysColor(COLOR_INFOBK), shot.At(r.left + 200, r.bottom - 10));
+  // Three light grey separators, each two pixels high, across the card.
+  int greyRows = 0;
+  for (int y = r.top; y < r.bottom; ++y) greyRows += shot.At(r.left + 200, y) == RGB(192, 192, 192);
+  EXPECT_EQ(6, greyRows);
+
+  // The command name is blue, its hotkey beside it is not.
+  const QuickInfoRow& next = Row("Next workspace");
+  RECT label = next.labelRect;
+  OffsetRect(&label, r.left, r.top);
+  const qs::test::ScreenShot labelShot(label);
+  EXPECT_GT(labelShot.Count(RGB(0, 0, 255), 40), 20);
+  const RECT value{r.right - 150, label.top, r.right - 4, label.bottom};
+  const qs::test::ScreenShot valueShot(value);
+  EXPECT_EQ(0, valueShot.Count(RGB(0, 0, 255), 40));
+  EXPECT_GT(valueShot.Count(RGB(0, 0, 0), 60), 20) << "the hotkey in black";
+}
+
+TEST_F(QuickInfoWindowTest, HandCursorExactlyOverTheLinkTexts) {
+  Settings& s = Application::Instance().settings;
+  s.Hotkeys.erase(std::remove_if(s.Hotkeys.begin(), s.Hotkeys.end(),
+                                 [](const Hotkey& h) { return h.command == MoveToCommandId; }),
+                  s.Hotkeys.end());
+  ShowPainted();
+
+  // The hit area is the text in the link font, from the row's left margin.
+  const QuickInfoRow& next = Row("Next workspace");
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, card().linkFont.Get());
+  SIZE text{};
+  GetTextExtentPoint32A(dc, "Next workspace", 14, &text);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  EXPECT_EQ(4, next.labelRect.left);
+  EXPECT_EQ(text.cx, next.labelRect.right - next.labelRect.left);
+
+  const RECT valueLink = Row("Move active window to").valueRect;
+  const RECT plainLabel{4, Row("Move active window to").labelRect.top, 60, valueLink.bottom};
+  const struct {
+    const char* what;
+    POINT at;
+    bool hand;
+  } cases[] = {
+      {"start of a command name", ScreenPoint(next.labelRect, 1), true},
+      {"end of a command name", ScreenPoint(next.labelRect, next.labelRect.right - next.labelRect.left - 1), true},
+      {"just after a command name", ScreenPoint(next.labelRect, next.labelRect.right - next.labelRect.left + 3),
+       false},
+      {"a hotkey that is no link", ScreenPoint(RECT{390 - 20, next.labelRect.top, 390, next.labelRect.bottom}, 10),
+       false},
+      {"a None link", ScreenPoint(valueLink, (valueLink.right - valueLink.left) / 2), true},
+      {"the name of a command on the active window", ScreenPoint(plainLabel, 20), false},
+      {"the title", ToScreen(card().hwnd(), POINT{300, 8}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MoveMouseTo(c.at));
+    EXPECT_TRUE(WaitFor([&] { return CursorIs(c.hand ? IDC_HAND : IDC_ARROW); }, 3000));
+  }
+}
+
+TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
+  const struct {
+    const char* what;
+    MouseTrigger trigger;
+    int withoutHotkey;  // the command whose hotkey is removed
+    const char* row;
+    bool valueLink;
+    int page, command;
+  } cases[] = {
+      {"None beside Next workspace", MouseTrigger::Alt, NextDesktopCommandId, "Next workspace", true, 1,
+       NextDesktopCommandId},
+      {"None beside Move active window to", MouseTrigger::Alt, MoveToCommandId, "Move active window to", true, 1,
+       MoveToCommandId},
+      {"Mouse enhancement when disabled", MouseTrigger::Disabled, -1, "Mouse enhancement", false, 2, NoCommandId},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings& s = Application::Instance().settings;
+    s.SetDefaults();
+    s.Mouse.TriggerKey = c.trigger;
+    s.Hotkeys.erase(std::remove_if(s.Hotkeys.begin(), s.Hotkeys.end(),
+                                   [&](const Hotkey& h) { return h.command == c.withoutHotkey; }),
+                    s.Hotkeys.end());
+    spy_->opened.clear();
+    ShowPainted();
+    const RECT link = c.valueLink ? Row(c.row).valueRect : Row(c.row).labelRect;
+    ASSERT_FALSE(IsRectEmpty(&link));
+    ASSERT_TRUE(notify_test::ClickAt(ScreenPoint(link, (link.right - link.left) / 2)));
+    ASSERT_TRUE(WaitFor([&] { return !spy_->opened.empty(); }, 5000));
+    ASSERT_EQ(1u, spy_->opened.size());
+    EXPECT_EQ(c.page, spy_->opened[0].page);
+    EXPECT_EQ(c.command, spy_->opened[0].command);
+    EXPECT_FALSE(CardVisible()) << "the settings command hides the card";
+    MoveMouseTo(POINT{5, 5});
+  }
+}
+
+TEST_F(QuickInfoWindowTest, ClickingBetweenTheTextsDragsTheCard) {
+  ShowPainted();
+  const RECT before = WindowRect(card().hwnd());
+  const QuickInfoRow& row = Row("Switch to workspace 1");
+  const POINT between{200, (row.labelRect.top + row.labelRect.bottom) / 2};
+
+  // A real press between the texts runs nothing and starts dragging.
+  ASSERT_TRUE(MoveMouseTo(ToScreen(card().hwnd(), between)));
+  notify_test::LeftButton(true);
+  ASSERT_TRUE(WaitFor([&] { return card().dragging; }, 5000));
+  notify_test::LeftButton(false);
+  ASSERT_TRUE(WaitFor([&] { return !card().dragging; }, 5000));
+  EXPECT_TRUE(spy_->opened.empty());
+
+  notify_test::DragByMessages(card().hwnd(), between, -160, -80);
+  const RECT moved = WindowRect(card().hwnd());
+  EXPECT_EQ(before.left - 160, moved.left);
+  EXPECT_EQ(before.top - 80, moved.top);
+  EXPECT_FALSE(PopupAlarmWindow::hasRememberedPosition) << "the card never moves the other popups";
+
+  MoveMouseTo(POINT{5, 5});
+  part_->Show();
+  const RECT again = WindowRect(card().hwnd());
+  EXPECT_TRUE(EqualRect(&before, &again)) << "the next showing is in the corner again";
+}
+
+TEST_F(QuickInfoWindowTest, HiddenBySettingsChangesAndTheSettingsCommandOnly) {
+  const Settings& s = Application::Instance().settings;
+  part_->Show();
+  part_->ApplySettings(s, s);
+  EXPECT_FALSE(CardVisible());
+
+  part_->Show();
+  QuitCommand quit;
+  MinimizeWindowCommand minimize;
+  part_->OnCommandExecuted(quit);
+  part_->OnCommandExecuted(minimize);
+  EXPECT_TRUE(CardVisible());
+  SettingsCommand settings(0, NoCommandId);
+  part_->OnCommandExecuted(settings);
+  EXPECT_FALSE(CardVisible());
+  EXPECT_TRUE(card().IsWindow()) << "hidden, not destroyed";
+
+  part_->Stop();
+  EXPECT_FALSE(card().IsWindow());
+}
+
+}  // namespace
