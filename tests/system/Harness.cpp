@@ -195,7 +195,10 @@ bool ProgramProcess::Start(bool waitForMainWindow) {
         return true;
       },
       30000);
-  return found && RoundTrip(30000);
+  // The window is listed as soon as it exists, before its initialisation ran, and
+  // a sent message can be answered in the middle of it (while the program itself
+  // sends to other threads). Idle in its message loop means initialised.
+  return found && WaitForInputIdle(pi_.hProcess, 30000) == 0 && RoundTrip(30000);
 }
 
 bool ProgramProcess::RoundTrip(DWORD budgetMs) const {

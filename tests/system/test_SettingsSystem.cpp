@@ -1,0 +1,493 @@
+// The settings file of the real program: where it appears, what the program writes
+// back, which file is in force, and export and import through the system's own
+// save and open dialogs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "resource.h"
+#include "settings/SettingsFile.h"
+
+namespace qs::test {
+namespace {
+
+const UINT kIconInformation = MB_ICONINFORMATION;  // 0x40
+const UINT kIconExclamation = MB_ICONEXCLAMATION;  // 0x30
+
+// The record a bare program holds before its file is read: a file that names only
+// some fields leaves the others so.
+Settings Unloaded() { return Settings(); }
+
+Settings Defaults() {
+  Settings s;
+  s.SetDefaults();
+  return s;
+}
+
+// A hand-written file, as a person might leave it: comments, blanks around the
+// separators, line feeds without carriage returns, a pair nobody reads.
+const std::string kHandWritten =
+    "# my settings\n"
+    "Workspaces . WsNo1 =   Home\n"
+    "Workspaces.WsNo2=Office\n"
+    "Hotkeys.Next workspace =   F5   +   Win\n"
+    "Unknown.Pair=1\n"
+    "WsWindow.FontSize=-16\n";
+
+Settings HandWritten() {
+  Settings s = Unloaded();
+  s.Workspaces = {"Home", "Office"};
+  s.Hotkeys = {Hotkey{11, VK_F5, ModWin}};
+  s.WsWindow.FontSize = -16;
+  return s;
+}
+
+const std::string kOtherFile =
+    "Workspaces.WsNo1=Imported\r\n"
+    "Hotkeys.Previous workspace = F8 + Ctrl\r\n"
+    "Miscellanious.InsertSystemMenu=1\r\n"
+    "Mouse.TriggerKey=4\r\n";
+
+Settings OtherFile() {
+  Settings s;  // the import fills a freshly made record
+  s.Workspaces = {"Imported"};
+  s.Hotkeys = {Hotkey{10, VK_F8, ModCtrl}};
+  s.InsertSystemMenu = true;
+  s.Mouse.TriggerKey = MouseTrigger::ShiftAlt;
+  return s;
+}
+
+// ---- Dialogs of the program, seen from outside ----
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+  return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> found;
+  EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The file-name edit of an explorer-style file dialog: the edit inside the
+// cmb13 combo box (1148), or the older edt1 (1152).
+HWND FileNameEdit(HWND dialog) {
+  for (HWND child : Descendants(dialog)) {
+    if (ClassName(child) != "Edit" || !IsWindowVisible(child)) continue;
+    for (HWND up = child; up && up != dialog; up = GetParent(up)) {
+      const int id = GetDlgCtrlID(up);
+      if (id == 1148 || id == 1152) return child;
+    }
+  }
+  return nullptr;
+}
+
+HWND VisibleDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which) {
+  for (HWND dialog : ProcessWindows(program.Pid(), "#32770", nullptr, true)) {
+    if (dialog != program.MainWindow() && which(dialog)) return dialog;
+  }
+  return nullptr;
+}
+
+HWND WaitForDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which) {
+  HWND found = nullptr;
+  WaitFor([&] { return (found = VisibleDialog(program, which)) != nullptr; }, 20000);
+  return found;
+}
+
+HWND WaitForFileDialog(const ProgramProcess& program) {
+  return WaitForDialog(program, [](HWND d) { return FileNameEdit(d) != nullptr; });
+}
+
+void Press(HWND dialog, int button) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+// Chooses Export or Import in the tray menu, types the path into the dialog and
+// presses its Save or Open button.
+void ChooseFile(const ProgramProcess& program, UINT command, const std::string& path) {
+  PostMessageA(program.MainWindow(), WM_COMMAND, command, 0);
+  HWND dialog = WaitForFileDialog(program);
+  ASSERT_NE(dialog, nullptr) << "no file dialog";
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
+                                  SMTO_NORMAL, 10000, &result));
+  Press(dialog, IDOK);
+}
+
+// The question the save dialog asks before it replaces a file: answered Yes.
+void ConfirmReplace(const ProgramProcess& program) {
+  HWND question = WaitForDialog(program, [](HWND d) { return GetDlgItem(d, IDYES) != nullptr; });
+  ASSERT_NE(question, nullptr) << "no question before replacing the file";
+  Press(question, IDYES);
+}
+
+// ---- Which icon a message box shows: its pixels on screen against the system's
+// icons drawn on the same background ----
+
+HWND IconControl(HWND box) {
+  for (HWND child : Descendants(box)) {
+    if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return child;
+  }
+  return nullptr;
+}
+
+std::vector<COLORREF> Pixels(HDC dc, int width, int height) {
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(dc, x, y));
+  }
+  return pixels;
+}
+
+// The icon control's pixels and, drawn the same size on the colour of its top-left
+// corner, those of one system icon.
+struct IconPixels {
+  std::vector<COLORREF> shown, drawn;
+};
+
+IconPixels Compare(HWND control, LPCSTR systemIcon) {
+  RECT r;
+  GetWindowRect(control, &r);
+  const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  IconPixels result;
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  result.shown = Pixels(memory, width, height);
+  HBRUSH background = CreateSolidBrush(result.shown.front());
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, background);
+  DeleteObject(background);
+  DrawIconEx(memory, 0, 0, LoadIconA(nullptr, systemIcon), width, height, 0, nullptr, DI_NORMAL);
+  result.drawn = Pixels(memory, width, height);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return result;
+}
+
+LPCSTR SystemIconOf(UINT style) { return style == kIconInformation ? IDI_ASTERISK : IDI_EXCLAMATION; }
+
+// Waits for the box with this caption, checks its text and its icon, and presses OK.
+void ExpectMessage(const ProgramProcess& program, const char* caption, const std::string& text, UINT icon) {
+  HWND box = WaitForDialog(program, [&](HWND d) { return WindowText(d) == caption; });
+  ASSERT_NE(box, nullptr) << "no \"" << caption << "\" box";
+  EXPECT_EQ(MessageBoxText(box), text);
+  HWND control = IconControl(box);
+  EXPECT_NE(control, nullptr) << "the box shows no icon";
+  if (control) {
+    const UINT other = icon == kIconInformation ? kIconExclamation : kIconInformation;
+    // The box may still be painting: wait until it shows the expected icon.
+    const bool shown = WaitFor([&] {
+      const IconPixels p = Compare(control, SystemIconOf(icon));
+      return p.shown == p.drawn;
+    });
+    EXPECT_TRUE(shown) << "the box does not show the icon " << std::hex << icon;
+    const IconPixels p = Compare(control, SystemIconOf(other));
+    EXPECT_NE(p.shown, p.drawn) << "the box shows the icon " << std::hex << other;
+  }
+  Press(box, IDOK);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+}
+
+// ---- The program with a local application data folder of its own ----
+
+class SettingsSystem : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string folderName = "SettingsSystem-" + name;
+    for (char& c : folderName) {
+      if (c == '/') c = '-';
+    }
+    appData_ = FreshTestFolder(folderName);
+    redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
+  }
+
+  std::string ProgramFolder() const { return appData_ + "\\Quintessador"; }
+  std::string SettingsFile() const { return ProgramFolder() + "\\settings.cfg"; }
+  std::string Elsewhere(const std::string& name) const { return appData_ + "\\" + name; }
+
+  void PutSettingsFile(const std::string& text) const {
+    CreateDirectoryA(ProgramFolder().c_str(), nullptr);
+    WriteFile(SettingsFile(), text);
+  }
+
+  static void QuitNormally(ProgramProcess& program) {
+    PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(program.WaitForExit(20000, &code)) << "the program did not end";
+    EXPECT_EQ(code, 1u);
+  }
+
+  std::string appData_;
+  std::unique_ptr<LocalAppDataOverride> redirect_;
+};
+
+TEST_F(SettingsSystem, TheFirstStartMakesTheFolderButNoFileAndQuittingWritesTheDefaults) {
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  EXPECT_TRUE(DirectoryExists(ProgramFolder()));
+  EXPECT_FALSE(FileExists(SettingsFile()));
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(Defaults()));
+}
+
+TEST_F(SettingsSystem, AFilePutInPlaceBeforeTheStartIsInForceAndComesBackNormalized) {
+  PutSettingsFile(kHandWritten);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  // Nothing is written at start.
+  EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+TEST_F(SettingsSystem, AFileDeletedWhileTheProgramRunsIsWrittenAgainAtExit) {
+  PutSettingsFile(kHandWritten);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(DeleteFileA(SettingsFile().c_str()));
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+TEST_F(SettingsSystem, WithAFileInPlaceOfTheFolderTheProgramRunsOnItsSettingsInMemory) {
+  WriteFile(ProgramFolder(), "in the way");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  EXPECT_TRUE(program.RoundTrip());
+  // The record in memory is the full defaults, as an export shows.
+  ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"));
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
+  EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), FormatSettingsFile(Defaults()));
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(ProgramFolder()), "in the way");
+  EXPECT_TRUE(FileExists(ProgramFolder()));
+}
+
+TEST_F(SettingsSystem, WithoutALocalApplicationDataFolderTheFileIsTheOneInTheCurrentDirectory) {
+  // The folder query fails for a folder that does not exist; the program then
+  // reads and writes "settings.cfg" where it was started.
+  redirect_.reset();  // restores the desktop's own folder first
+  redirect_ = std::make_unique<LocalAppDataOverride>(appData_ + "\\missing\\Local");
+  const std::string cwd = Elsewhere("cwd");
+  CreateDirectoryA(cwd.c_str(), nullptr);
+  WriteFile(cwd + "\\settings.cfg", kHandWritten);
+  char previous[MAX_PATH] = "";
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(cwd.c_str()));
+  ProgramProcess program;
+  const bool started = program.Start();
+  SetCurrentDirectoryA(previous);
+  ASSERT_TRUE(started);
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(cwd + "\\settings.cfg"), FormatSettingsFile(HandWritten()));
+  EXPECT_FALSE(DirectoryExists(appData_ + "\\missing"));
+}
+
+// ---- A damaged settings file never keeps the program from starting ----
+
+struct DamagedFile {
+  const char* name;
+  std::string text;
+  std::function<Settings()> expected;  // what the program holds and writes back
+};
+
+void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
+
+class DamagedAtStart : public SettingsSystem, public testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedAtStart, StartsWithSensibleSettingsAndWritesThemBackWhole) {
+  PutSettingsFile(GetParam().text);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start()) << "the program did not start";
+  EXPECT_TRUE(program.RoundTrip());
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(GetParam().expected()));
+}
+
+std::string Truncated() {
+  const std::string whole = FormatSettingsFile(Defaults());
+  return whole.substr(0, whole.find("Hotkeys.Next workspace") + 14);  // cut inside a hotkey line
+}
+
+std::string WithNulAndControlBytes() { return std::string("\0\x1a\xff\xfe\r\r\n\0\0=.\n", 12); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedAtStart,
+    testing::Values(
+        DamagedFile{"Empty", "", Defaults},
+        DamagedFile{"OnlyCommentsAndBlankLines", "# one\r\n\r\n#two\r\n  \t \r\n", Defaults},
+        DamagedFile{"BinaryJunk", WithNulAndControlBytes(), Defaults},
+        DamagedFile{"EveryLineBroken", ".WsNo1=A\r\nWorkspaces.WsNo1=\r\nno separator\r\n   # not a comment\r\n",
+                    Defaults},
+        DamagedFile{"CutOffInsideAHotkeyLine", Truncated(),
+                    [] {
+                      Settings s = Unloaded();
+                      s.Workspaces = Defaults().Workspaces;
+                      s.Hotkeys = {Hotkey{10, VK_LEFT, ModAlt | ModCtrl}, Hotkey{13, 'A', ModWin}};
+                      return s;
+                    }},
+        DamagedFile{"OnlyOnePair", "Mouse.TriggerKey=3\r\n",
+                    [] {
+                      Settings s = Unloaded();
+                      s.Workspaces = {"Default"};
+                      s.Mouse.TriggerKey = MouseTrigger::Shift;
+                      return s;
+                    }},
+        DamagedFile{"BadValuesGapsAndTooManyWorkspaces",
+                    "Workspaces.WsNo1=One\nWorkspaces.WsNo2=Two\nWorkspaces.WsNo4=Four\nWorkspaces.WsNo11=Eleven\n"
+                    "Hotkeys.Next workspace = Foo\nHotkeys.Settings = left + Alt\n"
+                    "WsWindow.Placement=9\nWsWindow.DisplayingTimeMs=x\nMouse.TriggerKey=-1\n"
+                    "WsWindow.FontSize=99999999999999999999\n",
+                    [] {
+                      Settings s = Unloaded();
+                      s.Workspaces = {"One", "Two"};
+                      s.WsWindow.Placement = static_cast<ScreenPlacement>(9);
+                      s.WsWindow.DisplayingTimeMs = 0;
+                      s.WsWindow.FontSize = 2147483647;
+                      s.Mouse.TriggerKey = static_cast<MouseTrigger>(-1);
+                      return s;
+                    }},
+        DamagedFile{"AVeryLongLineBeforeAGoodOne", std::string(1 << 20, 'x') + "\nWorkspaces.WsNo1=After\n",
+                    [] {
+                      Settings s = Unloaded();
+                      s.Workspaces = {"After"};
+                      return s;
+                    }}),
+    [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
+
+// ---- Export ----
+
+TEST_F(SettingsSystem, ExportWritesTheRecordInForceAndLeavesTheSettingsFileAlone) {
+  PutSettingsFile(kHandWritten);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"));
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
+  EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), FormatSettingsFile(HandWritten()));
+  EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+  QuitNormally(program);
+}
+
+TEST_F(SettingsSystem, ExportOverAnExistingFileAsksFirstAndThenReplacesItWhole) {
+  WriteFile(Elsewhere("existing.cfg"), std::string(5000, '#') + "\r\n");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("existing.cfg"));
+  ConfirmReplace(program);
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
+  EXPECT_EQ(ReadFile(Elsewhere("existing.cfg")), FormatSettingsFile(Defaults()));
+  QuitNormally(program);
+}
+
+TEST_F(SettingsSystem, ExportToAFileThatCannotBeWrittenShowsTheFailureAndKeepsTheFile) {
+  const std::string target = Elsewhere("readonly.cfg");
+  WriteFile(target, kOtherFile);
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ChooseFile(program, ID_SETTINGS_EXPORT, target);
+  ConfirmReplace(program);
+  ExpectMessage(program, "Export settings", "Export failed.\nCan't open configuration file", kIconExclamation);
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadFile(target), kOtherFile);
+  QuitNormally(program);
+}
+
+// ---- Import ----
+
+TEST_F(SettingsSystem, ImportOfAGoodFileReplacesTheSettingsAndRewritesTheSettingsFileAtOnce) {
+  PutSettingsFile(kHandWritten);
+  WriteFile(Elsewhere("import.cfg"), kOtherFile);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"));
+  ExpectMessage(program, "Import settings", "The settings successfully imported.", kIconInformation);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
+  EXPECT_EQ(ReadFile(Elsewhere("import.cfg")), kOtherFile);
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
+}
+
+struct UnreadableImport {
+  const char* name;
+  // Makes the file to import and returns its path.
+  std::function<std::string(const std::string& folder)> arrange;
+  const char* failure;
+};
+
+void PrintTo(const UnreadableImport& u, std::ostream* os) { *os << u.name; }
+
+class ImportFailures : public SettingsSystem, public testing::WithParamInterface<UnreadableImport> {};
+
+TEST_P(ImportFailures, ShowTheFailureAndChangeNeitherTheSettingsNorTheFile) {
+  PutSettingsFile(kHandWritten);
+  const std::string path = GetParam().arrange(appData_);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ChooseFile(program, ID_SETTINGS_IMPORT, path);
+  ExpectMessage(program, "Import settings", std::string("Import failed.\n") + GetParam().failure, kIconExclamation);
+  EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+  // The settings in memory are still those of the file, not the defaults.
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportFailures,
+    testing::Values(UnreadableImport{"Missing", [](const std::string& f) { return f + "\\missing.cfg"; },
+                                     "Failed to open configuration file"},
+                    UnreadableImport{"Empty",
+                                     [](const std::string& f) {
+                                       WriteFile(f + "\\empty.cfg", "");
+                                       return f + "\\empty.cfg";
+                                     },
+                                     "configuration file have bad format"},
+                    UnreadableImport{"NoReadableLine",
+                                     [](const std::string& f) {
+                                       WriteFile(f + "\\junk.cfg", "# comment\r\nnot a pair\r\n");
+                                       return f + "\\junk.cfg";
+                                     },
+                                     "configuration file have bad format"}),
+    [](const testing::TestParamInfo<UnreadableImport>& info) { return info.param.name; });
+
+TEST_F(SettingsSystem, CancellingEitherDialogDoesNothing) {
+  PutSettingsFile(kHandWritten);
+  WriteFile(Elsewhere("import.cfg"), kOtherFile);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  for (UINT command : {ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT}) {
+    SCOPED_TRACE(command);
+    const std::string path = Elsewhere(command == ID_SETTINGS_EXPORT ? "not-exported.cfg" : "import.cfg");
+    PostMessageA(program.MainWindow(), WM_COMMAND, command, 0);
+    HWND dialog = WaitForFileDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    Press(dialog, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(program.RoundTrip());
+    EXPECT_EQ(VisibleDialog(program, [](HWND) { return true; }), nullptr) << "a box appeared";
+  }
+  EXPECT_FALSE(FileExists(Elsewhere("not-exported.cfg")));
+  EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+}  // namespace
+}  // namespace qs::test
