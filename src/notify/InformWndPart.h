@@ -1,0 +1,25 @@
+// The feature part "InformWindow": after every successful workspace switch it
+// names the workspace now on screen in the notification popup, with the colours,
+// font, timing and position of the information window settings.
+#pragma once
+
+#include "app/IApplicationPart.h"
+#include "notify/PopupAlarmWindow.h"
+
+struct InformWindowSettings;
+
+class InformWndPart : public IApplicationPart {
+ public:
+  void Start(const Settings& settings) override;
+  void Stop() override;
+  void ApplySettings(const Settings& current, const Settings& updated) override;
+  void OnCommandExecuted(const BaseCommand& command) override;
+
+  // The popup; its window exists only while the information window is enabled.
+  PopupAlarmWindow& Popup() { return popup_; }
+
+ private:
+  void ApplyAppearance(const InformWindowSettings& s);
+
+  PopupAlarmWindow popup_;
+};

@@ -1,0 +1,188 @@
+// The information window part: the popup exists while enabled, takes the settings'
+// appearance, and names the workspace on screen after the switching commands.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Harness.h"
+#include "NotifyProbes.h"
+#include "app/Application.h"
+#include "commands/BaseCommand.h"
+#include "commands/CommandFactory.h"
+#include "notify/InformWndPart.h"
+#include "workspaces/VirtualDesktopPart.h"
+
+using notify_test::Opacity;
+
+namespace {
+
+// A command as the application hands it to the parts once it has run.
+class RanCommand : public BaseCommand {
+ public:
+  explicit RanCommand(int id) : BaseCommand(id) {}
+  bool Execute() override { return true; }
+};
+
+Settings Enabled() {
+  Settings s;
+  s.SetDefaults();
+  return s;
+}
+
+Settings Disabled() {
+  Settings s = Enabled();
+  s.WsWindow.InformWindowEnabled = false;
+  return s;
+}
+
+class InformWndPartTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PopupAlarmWindow::hasRememberedPosition = false;
+    notify_test::MoveMouseTo(POINT{5, 5});
+  }
+  void TearDown() override {
+    part.Stop();
+    if (desktops_) {
+      desktops_->Stop();
+      Application::Instance().virtualDesktops = previous_;
+    }
+  }
+
+  // A workspace manager of this test's own, on workspace index, as the application's.
+  void OnWorkspace(unsigned index) {
+    desktops_ = std::make_unique<VirtualDesktopPart>();
+    desktops_->SetStateFilePath("");
+    desktops_->Start(Enabled());
+    if (index != 0) ASSERT_TRUE(desktops_->SwitchTo(index));
+    previous_ = Application::Instance().virtualDesktops;
+    Application::Instance().virtualDesktops = desktops_.get();
+  }
+
+  bool Shown() { return part.Popup().IsWindow() && IsWindowVisible(part.Popup().hwnd()); }
+
+  InformWndPart part;
+  std::unique_ptr<VirtualDesktopPart> desktops_;
+  VirtualDesktopPart* previous_ = nullptr;
+};
+
+TEST_F(InformWndPartTest, StartCreatesTheHiddenPopupOnlyWhenEnabled) {
+  part.Start(Disabled());
+  EXPECT_FALSE(part.Popup().IsWindow());
+  part.OnCommandExecuted(RanCommand(11));  // no window: nothing to show, nothing to fail
+  EXPECT_FALSE(part.Popup().IsWindow());
+
+  InformWndPart enabled;
+  enabled.Start(Enabled());
+  ASSERT_TRUE(enabled.Popup().IsWindow());
+  EXPECT_FALSE(IsWindowVisible(enabled.Popup().hwnd()));
+  EXPECT_EQ(nullptr, GetWindow(enabled.Popup().hwnd(), GW_OWNER));
+  enabled.Stop();
+  EXPECT_FALSE(enabled.Popup().IsWindow());
+}
+
+TEST_F(InformWndPartTest, TakesTheAppearanceOfTheSettings) {
+  Settings s = Enabled();
+  InformWindowSettings& w = s.WsWindow;
+  w.FirstColor = RGB(1, 2, 3);
+  w.SecondColor = RGB(4, 5, 6);
+  w.FontColor = RGB(7, 8, 9);
+  w.FontFamily = "Tahoma";
+  w.FontSize = 31;
+  w.IsFontBold = true;
+  w.IsFontItalic = true;
+  w.IsAnimationEnabled = false;
+  w.DisplayingTimeMs = 4321;
+  w.Placement = ScreenPlacement::Center;
+  PopupAlarmWindow::hasRememberedPosition = true;
+  part.Popup().gradient = false;
+  part.Start(s);
+
+  const PopupAlarmWindow& p = part.Popup();
+  EXPECT_EQ(RGB(1, 2, 3), p.firstColor);
+  EXPECT_EQ(RGB(4, 5, 6), p.secondColor);
+  EXPECT_EQ(RGB(7, 8, 9), p.fontColor);
+  EXPECT_TRUE(p.gradient);
+  EXPECT_FALSE(p.fading);
+  EXPECT_EQ(4321, p.showTimeMs);
+  EXPECT_EQ(4, p.placement);
+  EXPECT_TRUE(p.rememberDragPosition);
+  EXPECT_FALSE(PopupAlarmWindow::hasRememberedPosition);
+  LOGFONTA lf{};
+  ASSERT_EQ(static_cast<int>(sizeof(lf)), GetObjectA(p.font.Get(), sizeof(lf), &lf));
+  EXPECT_STREQ("Tahoma", lf.lfFaceName);
+  EXPECT_EQ(31, lf.lfHeight);
+  EXPECT_EQ(FW_BOLD, lf.lfWeight);
+  EXPECT_TRUE(lf.lfItalic);
+  EXPECT_FALSE(lf.lfUnderline);
+}
+
+TEST_F(InformWndPartTest, NamesTheWorkspaceOnScreenAfterSwitchingCommandsOnly) {
+  OnWorkspace(2);
+  part.Start(Enabled());
+  for (int id = 0; id < 18; ++id) {
+    SCOPED_TRACE(id);
+    part.Popup().HideNow();
+    part.Popup().text.clear();
+    part.OnCommandExecuted(RanCommand(id));
+    if (id <= 11) {
+      EXPECT_TRUE(Shown());
+      EXPECT_EQ("Internet", part.Popup().text);
+    } else {
+      EXPECT_FALSE(Shown());
+      EXPECT_TRUE(part.Popup().text.empty());
+    }
+  }
+}
+
+TEST_F(InformWndPartTest, ShowsTheNameBottomRightTranslucent) {
+  OnWorkspace(1);
+  part.Start(Enabled());
+  part.OnCommandExecuted(RanCommand(11));
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ("E-Mail", part.Popup().text);
+  RECT work, r;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(part.Popup().hwnd(), &r);
+  EXPECT_EQ(work.right, r.right);
+  EXPECT_EQ(work.bottom, r.bottom);
+  EXPECT_EQ(190, Opacity(part.Popup().hwnd()));
+  EXPECT_EQ(1500, part.Popup().showTimeMs);
+}
+
+TEST_F(InformWndPartTest, ApplyingSettingsCreatesDestroysAndHides) {
+  OnWorkspace(1);
+  part.Start(Enabled());
+  part.OnCommandExecuted(RanCommand(11));
+  ASSERT_TRUE(Shown());
+
+  // Turned off while a notification is on the screen: the window goes at once.
+  part.ApplySettings(Enabled(), Disabled());
+  EXPECT_FALSE(part.Popup().IsWindow());
+  part.OnCommandExecuted(RanCommand(11));
+  EXPECT_FALSE(part.Popup().IsWindow());
+
+  // Turned on again: a hidden window, nothing shown until the next switch.
+  part.ApplySettings(Disabled(), Enabled());
+  ASSERT_TRUE(part.Popup().IsWindow());
+  EXPECT_FALSE(Shown());
+
+  // Applying even unchanged settings hides a notification and forgets a dragged place.
+  part.OnCommandExecuted(RanCommand(1));
+  ASSERT_TRUE(Shown());
+  notify_test::DragByMessages(part.Popup().hwnd(), POINT{10, 10}, -300, -200);
+  ASSERT_TRUE(PopupAlarmWindow::hasRememberedPosition);
+  part.ApplySettings(Enabled(), Enabled());
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(PopupAlarmWindow::hasRememberedPosition);
+  part.OnCommandExecuted(RanCommand(1));
+  RECT work, r;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(part.Popup().hwnd(), &r);
+  EXPECT_EQ(work.right, r.right);
+  EXPECT_EQ(work.bottom, r.bottom);
+}
+
+}  // namespace
