@@ -7,9 +7,15 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
 #include "settings/SettingsFile.h"
+#include "workspaces/VirtualDesktopPart.h"
 
 Application& Application::Instance() {
-  static Application* instance = new Application();  // lives until the process ends
+  static Application* instance = [] {
+    Application* app = new Application();  // lives until the process ends
+    app->virtualDesktops = new VirtualDesktopPart();
+    app->RegisterPart("VirtDesks", app->virtualDesktops);
+    return app;
+  }();
   return *instance;
 }
 
@@ -42,6 +48,7 @@ void Application::StopParts() {
     entry.second.reset();
   }
   parts.clear();
+  virtualDesktops = nullptr;  // freed with the parts
 }
 
 void Application::ApplySettings(const Settings& updated) {

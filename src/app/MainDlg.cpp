@@ -3,9 +3,13 @@
 #include "app/AboutDlg.h"
 #include "app/Application.h"
 #include "app/SettingsTransfer.h"
+#include "commands/HotkeysSupportPart.h"
+#include "notify/InformWndPart.h"
+#include "notify/QuickInfoPart.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
 #include "win/Module.h"
+#include "workspaces/VirtualDesktopPart.h"
 
 namespace {
 const char kTrayMessageName[] = "WM_TRAYICON";
@@ -28,7 +32,9 @@ UINT CMainDlg::TrayMenuId() {
   return IDR_TRAYMENU;
 }
 
-void CMainDlg::OnTraySingleClick() {}
+void CMainDlg::OnTraySingleClick() {
+  if (quickInfo_) quickInfo_->Show();
+}
 
 void CMainDlg::OnInitDialog() {
   hookMessage_ = RegisterWindowMessageA(kHookMessageName);
@@ -53,6 +59,11 @@ void CMainDlg::OnInitDialog() {
   defaultMenuItem_ = ID_SETTINGS_SETUP;
 
   Application& app = Application::Instance();
+  hotkeys_ = new HotkeysSupportPart();
+  app.RegisterPart("Hotkeys", hotkeys_);
+  app.RegisterPart("InformWindow", new InformWndPart());
+  quickInfo_ = new QuickInfoPart();
+  app.RegisterPart("QuickInfo", quickInfo_);
   app.StartParts(hwnd());
 }
 
@@ -104,6 +115,8 @@ void CMainDlg::OnDestroy() {
     loop->RemoveIdleHandler(this);
   }
   Application::Instance().StopParts();
+  hotkeys_ = nullptr;
+  quickInfo_ = nullptr;
 }
 
 INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -113,6 +126,7 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
       OnInitDialog();
       return TRUE;
     case WM_HOTKEY:
+      if (hotkeys_) hotkeys_->Dispatch(LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_COMMAND:
       OnCommand(LOWORD(wParam));
@@ -123,6 +137,9 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
   if (msg == hookMessage_ && hookMessage_) return 0;
   switch (msg) {
     case kForgetWindowMessage:
+      if (VirtualDesktopPart* desktops = Application::Instance().virtualDesktops) {
+        desktops->ForgetWindow(reinterpret_cast<HWND>(wParam));
+      }
       return 0;
     case WM_DESTROY:
       OnDestroy();

@@ -6,6 +6,9 @@
 #include "win/Dialog.h"
 #include "win/MessageLoop.h"
 
+class HotkeysSupportPart;
+class QuickInfoPart;
+
 class CMainDlg : public win::Dialog, public win::MessageFilter, public win::IdleHandler, public TrayIcon {
  public:
   CMainDlg();
@@ -33,6 +36,8 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
 
   UINT trayMessage_ = 0;
   UINT hookMessage_ = 0;
+  HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
+  QuickInfoPart* quickInfo_ = nullptr;     // likewise; shown by a single tray click
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
 };

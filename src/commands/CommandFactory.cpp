@@ -13,9 +13,13 @@ using Creator = BaseCommand* (*)();
 
 // One creator per identifier 0-17; an empty slot is a command the program lacks.
 const Creator kCreators[CommandCount] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 0-9
-    nullptr,                        // 10 previous workspace
-    nullptr,                        // 11 next workspace
+    &Make<SwitchToDesktopCommand<0>>, &Make<SwitchToDesktopCommand<1>>,  // 0-1
+    &Make<SwitchToDesktopCommand<2>>, &Make<SwitchToDesktopCommand<3>>,  // 2-3
+    &Make<SwitchToDesktopCommand<4>>, &Make<SwitchToDesktopCommand<5>>,  // 4-5
+    &Make<SwitchToDesktopCommand<6>>, &Make<SwitchToDesktopCommand<7>>,  // 6-7
+    &Make<SwitchToDesktopCommand<8>>, &Make<SwitchToDesktopCommand<9>>,  // 8-9
+    &Make<PrevDesktopCommand>,      // 10
+    &Make<NextDesktopCommand>,      // 11
     &Make<QuitCommand>,             // 12
     nullptr,                        // 13 move active window to
     &Make<MinimizeWindowCommand>,   // 14

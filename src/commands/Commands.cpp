@@ -4,7 +4,27 @@
 
 #include "app/Application.h"
 #include "workspaces/WindowClassification.h"
+#include "workspaces/VirtualDesktopPart.h"
 #include "workspaces/WindowRequests.h"
+
+bool SwitchToWorkspace(unsigned index) {
+  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  return desktops && desktops->SwitchTo(index);
+}
+
+bool PrevDesktopCommand::Execute() {
+  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  if (!desktops || desktops->CurrentIndex() == 0) return false;
+  desktops->SwitchTo(desktops->CurrentIndex() - 1);
+  return true;
+}
+
+bool NextDesktopCommand::Execute() {
+  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  if (!desktops || desktops->CurrentIndex() + 1 >= desktops->WorkspaceCount()) return false;
+  desktops->SwitchTo(desktops->CurrentIndex() + 1);
+  return true;
+}
 
 bool QuitCommand::Execute() {
   PostQuitMessage(1);

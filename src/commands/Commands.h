@@ -4,6 +4,33 @@
 #include "commands/BaseCommand.h"
 #include "settings/CommandNames.h"
 
+// The workspace manager's SwitchTo; false without a manager.
+bool SwitchToWorkspace(unsigned index);
+
+// Switches to workspace N (0-9); false when there is no such workspace or it is
+// already on screen.
+template <unsigned N>
+class SwitchToDesktopCommand : public BaseCommand {
+ public:
+  static_assert(N < 10, "ten workspaces at most");
+  SwitchToDesktopCommand() : BaseCommand(SwitchToDesktopCommandId + static_cast<int>(N)) {}
+  bool Execute() override { return SwitchToWorkspace(N); }
+};
+
+// No wrap-around: false on the first workspace.
+class PrevDesktopCommand : public BaseCommand {
+ public:
+  PrevDesktopCommand() : BaseCommand(PrevDesktopCommandId) {}
+  bool Execute() override;
+};
+
+// No wrap-around: false on the last workspace.
+class NextDesktopCommand : public BaseCommand {
+ public:
+  NextDesktopCommand() : BaseCommand(NextDesktopCommandId) {}
+  bool Execute() override;
+};
+
 class QuitCommand : public BaseCommand {
  public:
   QuitCommand() : BaseCommand(QuitCommandId) {}

@@ -132,6 +132,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     SendMessageA(g_toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetButtons(buttons);
   }
+  // Shown last: a visible tray window means the whole chain is there.
   ShowWindow(tray, SW_SHOWNOACTIVATE);
 
   MSG msg;

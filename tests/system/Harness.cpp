@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "resource.h"
@@ -271,6 +272,109 @@ void HelperProcess::Kill() {
     TerminateProcess(pi_.hProcess, 99);
     WaitForSingleObject(pi_.hProcess, 10000);
   }
+}
+
+namespace {
+const char kTestWindowClass[] = "QsTestWindow";
+const char kShowOrderProperty[] = "QsShowOrder";
+LONG g_showSequence = 0;
+
+LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
+    case WM_SHOWWINDOW:
+      if (wParam) {
+        SetPropA(hwnd, kShowOrderProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(InterlockedIncrement(&g_showSequence))));
+      }
+      break;
+    case WM_NCDESTROY:
+      RemovePropA(hwnd, kShowOrderProperty);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+}  // namespace
+
+TestWindow::TestWindow(const std::string& title, DWORD style, DWORD exStyle, HWND owner, bool show) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(instance, kTestWindowClass, &wc)) {
+    wc.lpfnWndProc = TestWindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kTestWindowClass;
+    RegisterClassA(&wc);
+  }
+  static int cascade = 0;
+  const int offset = (cascade++ % 16) * 20;
+  hwnd_ = CreateWindowExA(exStyle, kTestWindowClass, title.c_str(), style, 80 + offset, 60 + offset, 400, 260, owner,
+                          nullptr, instance, nullptr);
+  if (hwnd_ && show) ShowWindow(hwnd_, SW_SHOWNA);
+}
+
+TestWindow::~TestWindow() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+long ShowOrder(HWND window) {
+  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window, kShowOrderProperty)));
+}
+
+namespace {
+DWORD WINAPI RunJob(LPVOID param) {
+  std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(param));
+  (*job)();
+  return 0;
+}
+}  // namespace
+
+bool RunWithin(DWORD budgetMs, const std::function<void()>& work) {
+  auto* job = new std::function<void()>(work);
+  HANDLE thread = CreateThread(nullptr, 0, &RunJob, job, 0, nullptr);
+  if (!thread) {
+    delete job;
+    return false;
+  }
+  const bool finished = WaitFor([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, budgetMs);
+  CloseHandle(thread);
+  return finished;
+}
+
+namespace {
+std::string HungAppEvent(const char* kind, DWORD pid) { return "QsHungApp" + std::string(kind) + "-" + std::to_string(pid); }
+}  // namespace
+
+bool HungApplication::Start(const std::string& title) {
+  if (!process_.Start("HungApp.exe", {title})) return false;
+  std::vector<HWND> windows = process_.WaitForWindows(1);
+  window_ = windows.empty() ? nullptr : windows.front();
+  return window_ != nullptr;
+}
+
+bool HungApplication::Hang(DWORD budgetMs) {
+  HANDLE hung = OpenEventA(SYNCHRONIZE, FALSE, HungAppEvent("Hung", Pid()).c_str());
+  if (!hung) return false;
+  PostMessageA(window_, WM_APP, 0, 0);
+  const bool stopped = WaitForSingleObject(hung, budgetMs) == WAIT_OBJECT_0;
+  CloseHandle(hung);
+  return stopped;
+}
+
+void HungApplication::Release() {
+  HANDLE release = OpenEventA(EVENT_MODIFY_STATE, FALSE, HungAppEvent("Release", Pid()).c_str());
+  if (!release) return;
+  SetEvent(release);
+  CloseHandle(release);
+}
+
+bool HungApplication::RoundTrip(DWORD budgetMs) const {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, budgetMs, &result) != 0;
 }
 
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible) {

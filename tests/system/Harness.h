@@ -100,6 +100,51 @@ class HelperProcess {
   PROCESS_INFORMATION pi_{};
 };
 
+// A top-level window of the calling thread: captioned and sizable unless told
+// otherwise, shown without activation, and deaf to a bare Alt's keyboard-menu
+// request. Destroyed with the object.
+class TestWindow {
+ public:
+  explicit TestWindow(const std::string& title, DWORD style = WS_OVERLAPPEDWINDOW, DWORD exStyle = 0,
+                      HWND owner = nullptr, bool show = true);
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND hwnd() const { return hwnd_; }
+  operator HWND() const { return hwnd_; }
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+// The process-wide sequence number of a window's latest showing, as TestWindow and
+// the SampleApp helper keep it (property "QsShowOrder"); 0 when never shown.
+long ShowOrder(HWND window);
+
+// Runs work on a thread of its own and waits for it, keeping this thread's windows
+// answering; false when it did not finish within the budget (it is then left
+// running).
+bool RunWithin(DWORD budgetMs, const std::function<void()>& work);
+
+// The HungApp helper: one captioned window whose GUI thread stops answering on
+// request until released (or killed).
+class HungApplication {
+ public:
+  bool Start(const std::string& title = "Hung application");
+  HWND Window() const { return window_; }
+  DWORD Pid() const { return process_.Pid(); }
+  // Makes its GUI thread stop answering; returns once it has stopped.
+  bool Hang(DWORD budgetMs = 10000);
+  void Release();
+  // Returns once its GUI thread has handled everything sent to it before.
+  bool RoundTrip(DWORD budgetMs = 10000) const;
+  void Kill() { process_.Kill(); }
+
+ private:
+  HelperProcess process_;
+  HWND window_ = nullptr;
+};
+
 // True when every window of the list exists and has that visibility.
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible);
 

@@ -1,0 +1,139 @@
+// The taskbar read against a fake shell taskbar in a helper process: a real
+// toolbar control whose buttons point into that process's memory.
+#include "workspaces/TaskbarOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "workspaces/WindowClassification.h"
+
+using qs::test::HelperProcess;
+using qs::test::TestWindow;
+
+namespace {
+
+HWND H(UINT_PTR value) { return reinterpret_cast<HWND>(value); }
+
+std::string Hex(HWND window) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%lX", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
+  return text;
+}
+
+// The fake taskbar helper; it is topmost, so the class chain finds it before the
+// Wine desktop's own "Shell_TrayWnd".
+class FakeTaskbar {
+ public:
+  explicit FakeTaskbar(const std::vector<std::string>& args) {
+    if (process_.Start("FakeTaskbar.exe", args)) {
+      // The helper shows its tray window once the whole chain is built.
+      qs::test::WaitFor(
+          [&] {
+            tray_ = FindWindowA("Shell_TrayWnd", nullptr);
+            return IsOurs(tray_) && IsWindowVisible(tray_);
+          },
+          10000);
+    }
+  }
+  bool Found() const { return tray_ && IsOurs(FindWindowExA(GetDesktopWindow(), nullptr, "Shell_TrayWnd", nullptr)); }
+  // Replaces the buttons (same words as the command line).
+  bool SetButtons(const std::string& buttons) const {
+    COPYDATASTRUCT data{0, static_cast<DWORD>(buttons.size()), const_cast<char*>(buttons.data())};
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(tray_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &result) &&
+           result == 1;
+  }
+
+ private:
+  bool IsOurs(HWND window) const {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return window && pid == process_.Pid();
+  }
+  HelperProcess process_;
+  HWND tray_ = nullptr;
+};
+
+TEST(ReadTaskbarWindows, WithoutTheToolbarChainFailsAndLeavesTheListAlone) {
+  // Wine's own taskbar, which has plain buttons and no toolbar chain, is the
+  // depth-1 case; the fake breaks the chain at each further level.
+  const WindowList before = {H(0x111), H(0x222)};
+  WindowList list = before;
+  EXPECT_FALSE(ReadTaskbarWindows(list));
+  EXPECT_EQ(list, before);
+  for (const char* depth : {"1", "2", "3"}) {
+    FakeTaskbar taskbar({"--depth", depth, "1A2B"});
+    ASSERT_TRUE(taskbar.Found()) << depth;
+    list = before;
+    EXPECT_EQ(FindTaskbarToolbar(), nullptr) << depth;
+    EXPECT_FALSE(ReadTaskbarWindows(list)) << depth;
+    EXPECT_EQ(list, before) << depth;
+  }
+}
+
+TEST(ReadTaskbarWindows, GivesTheButtonsWindowsInButtonOrder) {
+  FakeTaskbar taskbar({});
+  ASSERT_TRUE(taskbar.Found());
+  struct Case {
+    const char* buttons;
+    bool ok;
+    WindowList expected;
+  } cases[] = {
+      {"30 10 20", true, {H(0x30), H(0x10), H(0x20)}},
+      {"0 A0 0 B0 0", true, {H(0xA0), H(0xB0)}},  // buttons for no window add nothing
+      {"", true, {}},
+      {"11 22 bad 44 55", false, {}},  // a failed read drops what was read before it
+      {"bad", false, {}},
+      {"DEADBEEF", true, {H(0xDEADBEEF)}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(taskbar.SetButtons(c.buttons)) << c.buttons;
+    WindowList list = {H(0x999)};
+    EXPECT_EQ(ReadTaskbarWindows(list), c.ok) << c.buttons;
+    EXPECT_EQ(list, c.expected) << c.buttons;
+  }
+}
+
+TEST(ReadTaskbarButtonWindow, ReadsOneButtonAndFailsPastTheLast) {
+  FakeTaskbar taskbar({"5", "0", "7"});
+  ASSERT_TRUE(taskbar.Found());
+  HWND toolbar = FindTaskbarToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  HWND window = H(0x1);
+  EXPECT_TRUE(ReadTaskbarButtonWindow(toolbar, 2, window));
+  EXPECT_EQ(window, H(0x7));
+  EXPECT_TRUE(ReadTaskbarButtonWindow(toolbar, 1, window));
+  EXPECT_EQ(window, nullptr);
+  EXPECT_FALSE(ReadTaskbarButtonWindow(toolbar, 3, window));
+  EXPECT_FALSE(ReadTaskbarButtonWindow(nullptr, 0, window));
+}
+
+TEST(ListDesktopWindows, PutsTheTaskbarOrderBeforeTheZOrder) {
+  TestWindow w1("W1"), w2("W2"), w3("W3"), w4("W4");
+  // A tool window that asked for a button is listed through the taskbar.
+  TestWindow tool("Tool with a button", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW);
+  ASSERT_FALSE(IsManagedWindow(tool));
+  // Z order from the top: W1, W3, W2, W4.
+  for (HWND w : {w4.hwnd(), w2.hwnd(), w3.hwnd(), w1.hwnd()}) {
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  FakeTaskbar taskbar({Hex(w2), "0", Hex(w1), Hex(tool)});
+  ASSERT_TRUE(taskbar.Found());
+
+  WindowList listing;
+  ListDesktopWindows(listing);
+  ASSERT_GE(listing.size(), 3u);
+  EXPECT_EQ(WindowList(listing.begin(), listing.begin() + 3), (WindowList{w2, w1, tool}));
+  WindowList ours;
+  for (HWND w : listing) {
+    if (w == w1 || w == w2 || w == w3 || w == w4 || w == tool) ours.push_back(w);
+  }
+  EXPECT_EQ(ours, (WindowList{w2, w1, tool, w3, w4}));
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The workspace manager with real windows of this thread, which hide and show at
+// once, so every state can be checked right after the call.
+#include "workspaces/VirtualDesktopPart.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "settings/Settings.h"
+#include "workspaces/HiddenWindowsFile.h"
+
+using qs::test::TestWindow;
+
+namespace {
+
+Settings Named(const std::vector<std::string>& names) {
+  Settings settings;
+  settings.Workspaces = names;
+  return settings;
+}
+
+bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
+
+int Count(const WindowList& list, HWND window) {
+  return static_cast<int>(std::count(list.begin(), list.end(), window));
+}
+
+class Workspaces : public testing::Test {
+ protected:
+  void SetUp() override {
+    stateFile_ = qs::test::FreshTestFolder("VirtualDesktopPart") + "\\hidden-windows.txt";
+    part_.SetStateFilePath(stateFile_);
+  }
+  void TearDown() override { part_.Stop(); }
+
+  void Start(const std::vector<std::string>& names) {
+    settings_ = Named(names);
+    part_.Start(settings_);
+  }
+  // The entries of a list that are windows of this test, in list order.
+  WindowList Ours(const WindowList& list) const {
+    WindowList result;
+    for (HWND w : list) {
+      if (std::find(ours_.begin(), ours_.end(), w) != ours_.end()) result.push_back(w);
+    }
+    return result;
+  }
+  WindowList OursIn(unsigned index) { return Ours(part_.GetWorkspace(index)->windows); }
+  HWND Make(const std::string& title, DWORD exStyle = 0) {
+    windows_.push_back(std::make_unique<TestWindow>(title, WS_OVERLAPPEDWINDOW, exStyle));
+    ours_.push_back(windows_.back()->hwnd());
+    return ours_.back();
+  }
+  static void Raise(HWND window) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  static void Activate(HWND window) {
+    SetForegroundWindow(window);
+    ASSERT_TRUE(qs::test::WaitFor([&] { return GetForegroundWindow() == window; }, 3000));
+  }
+  std::vector<HiddenWindow> StateFileEntries() const {
+    return ParseHiddenWindows(qs::test::ReadFile(stateFile_));
+  }
+
+  VirtualDesktopPart part_;
+  Settings settings_;
+  std::string stateFile_;
+  std::vector<std::unique_ptr<TestWindow>> windows_;
+  WindowList ours_;
+};
+
+TEST_F(Workspaces, StartPutsEveryApplicationWindowIntoTheFirstWorkspace) {
+  HWND a = Make("A"), b = Make("B"), c = Make("C");
+  Make("Palette", WS_EX_TOOLWINDOW);
+  // Activation does not raise a window under Wine: the Z order is set apart.
+  Activate(b);
+  Raise(c);
+  Raise(a);  // Z order from the top: A, C, B
+  Start({"Work", "E-Mail", "Internet"});
+
+  EXPECT_EQ(part_.CurrentIndex(), 0u);
+  ASSERT_EQ(part_.WorkspaceCount(), 3u);
+  EXPECT_EQ(OursIn(0), (WindowList{a, c, b}));
+  EXPECT_EQ(part_.GetWorkspace(0)->activeWindow, b);
+  const char* names[] = {"Work", "E-Mail", "Internet"};
+  for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(part_.GetWorkspace(i)->name, names[i]);
+  for (unsigned i : {1u, 2u}) {
+    EXPECT_TRUE(part_.GetWorkspace(i)->windows.empty());
+    EXPECT_EQ(part_.GetWorkspace(i)->activeWindow, nullptr);
+  }
+  EXPECT_EQ(part_.GetWorkspace(3), nullptr);
+}
+
+TEST_F(Workspaces, SwitchToRefusesTheCurrentAndMissingIndexes) {
+  HWND a = Make("A"), b = Make("B");
+  Start({"Work", "E-Mail"});
+  for (unsigned index : {0u, 2u, 10u, 0xFFFFFFFFu}) {
+    EXPECT_FALSE(part_.SwitchTo(index)) << index;
+    EXPECT_EQ(part_.CurrentIndex(), 0u);
+    EXPECT_TRUE(Visible(a) && Visible(b)) << index;
+  }
+  EXPECT_FALSE(qs::test::FileExists(stateFile_));
+}
+
+TEST_F(Workspaces, SwitchingAwayHidesAllButStickyWindowsAndShowsNothing) {
+  HWND a = Make("A"), b = Make("B"), sticky = Make("Sticky");
+  Start({"Work", "E-Mail", "Internet"});
+  part_.ToggleSticky(sticky);
+  ASSERT_TRUE(part_.IsSticky(sticky));
+  EXPECT_EQ(part_.StickyWindows(), std::set<HWND>{sticky});
+
+  EXPECT_TRUE(part_.SwitchTo(1));
+  EXPECT_EQ(part_.CurrentIndex(), 1u);
+  EXPECT_FALSE(Visible(a));
+  EXPECT_FALSE(Visible(b));
+  EXPECT_TRUE(Visible(sticky));
+  EXPECT_TRUE(OursIn(1).empty());
+  EXPECT_TRUE(part_.SwitchTo(2));
+  EXPECT_TRUE(Visible(sticky));
+}
+
+TEST_F(Workspaces, ComingBackShowsTheWindowsInCapturedOrderAndActivatesTheRememberedOne) {
+  HWND a = Make("A"), b = Make("B"), c = Make("C"), minimized = Make("Minimized");
+  ShowWindow(minimized, SW_SHOWMINNOACTIVE);
+  Start({"Work", "E-Mail"});
+  Raise(b);
+  Raise(a);
+  Raise(c);
+  Activate(a);  // the window in front when the workspace is left
+  const WindowList zOrderAtLeaving = {c, a, b};
+
+  ASSERT_TRUE(part_.SwitchTo(1));
+  const WindowList captured = OursIn(0);
+  WindowList capturedWithoutMinimized;
+  std::copy_if(captured.begin(), captured.end(), std::back_inserter(capturedWithoutMinimized),
+               [&](HWND w) { return w != minimized; });
+  EXPECT_EQ(capturedWithoutMinimized, zOrderAtLeaving);
+  EXPECT_EQ(part_.GetWorkspace(0)->activeWindow, a);
+
+  ASSERT_TRUE(part_.SwitchTo(0));
+  for (HWND w : captured) EXPECT_TRUE(Visible(w));
+  EXPECT_TRUE(IsIconic(minimized)) << "shown again as it was";
+  for (size_t i = 1; i < captured.size(); ++i) {
+    EXPECT_LT(qs::test::ShowOrder(captured[i - 1]), qs::test::ShowOrder(captured[i])) << "shown out of order at " << i;
+  }
+  EXPECT_EQ(GetForegroundWindow(), a);
+}
+
+TEST_F(Workspaces, ARememberedWindowClosedMeanwhileIsSkipped) {
+  HWND b = Make("B");
+  auto doomed = std::make_unique<TestWindow>("Doomed");
+  ours_.push_back(doomed->hwnd());
+  Start({"Work", "E-Mail"});
+  Activate(doomed->hwnd());
+  ASSERT_TRUE(part_.SwitchTo(1));
+  doomed.reset();
+  ASSERT_TRUE(part_.SwitchTo(0));
+  EXPECT_TRUE(Visible(b));
+  EXPECT_EQ(part_.CurrentIndex(), 0u);
+}
+
+TEST_F(Workspaces, MoveWindowToHidesItAndMakesItTheTargetsActiveWindow) {
+  HWND w = Make("Moved"), other = Make("Other"), sticky = Make("Sticky");
+  Start({"Work", "E-Mail", "Internet"});
+  part_.ToggleSticky(sticky);
+
+  part_.MoveWindowTo(0, other);   // the workspace on screen
+  part_.MoveWindowTo(3, other);   // no such workspace
+  part_.MoveWindowTo(2, sticky);  // sticky windows stay
+  EXPECT_TRUE(Visible(other));
+  EXPECT_TRUE(Visible(sticky));
+  EXPECT_TRUE(OursIn(2).empty());
+
+  part_.MoveWindowTo(2, w);
+  EXPECT_FALSE(Visible(w));
+  EXPECT_EQ(Count(part_.GetWorkspace(0)->windows, w), 0);
+  EXPECT_EQ(OursIn(2), WindowList{w});
+  EXPECT_EQ(part_.GetWorkspace(2)->activeWindow, w);
+  std::vector<HiddenWindow> recorded = StateFileEntries();
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(recorded[0], DescribeWindow(w));
+
+  ASSERT_TRUE(part_.SwitchTo(2));
+  EXPECT_TRUE(Visible(w));
+  EXPECT_EQ(GetForegroundWindow(), w);
+  EXPECT_FALSE(Visible(other));
+}
+
+TEST_F(Workspaces, AStickyWindowMadeOrdinaryAgainJoinsTheWorkspaceOnScreenAtTheNextCapture) {
+  HWND sticky = Make("Sticky");
+  Start({"Work", "E-Mail", "Internet"});
+  part_.ToggleSticky(sticky);
+  ASSERT_TRUE(part_.SwitchTo(1));
+  ASSERT_TRUE(part_.SwitchTo(2));
+  ASSERT_TRUE(Visible(sticky));
+
+  part_.ToggleSticky(sticky);
+  EXPECT_FALSE(part_.IsSticky(sticky));
+  for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(Count(part_.GetWorkspace(i)->windows, sticky), 0) << i;
+  EXPECT_TRUE(Visible(sticky));
+
+  ASSERT_TRUE(part_.SwitchTo(0));
+  EXPECT_EQ(OursIn(2), WindowList{sticky});
+  EXPECT_FALSE(Visible(sticky));
+}
+
+TEST_F(Workspaces, ReclaimWindowHidesAWindowThatShowedItselfOffItsWorkspace) {
+  HWND w = Make("Pops up"), here = Make("Here"), sticky = Make("Sticky");
+  Start({"Work", "E-Mail"});
+  part_.MoveWindowTo(1, w);
+  ShowWindow(w, SW_SHOWNA);  // the application shows it again by itself
+  part_.GetWorkspace(1)->activeWindow = nullptr;
+
+  EXPECT_TRUE(part_.ReclaimWindow(w));
+  EXPECT_FALSE(Visible(w));
+  EXPECT_EQ(part_.GetWorkspace(1)->activeWindow, w);
+  EXPECT_EQ(Count(part_.GetWorkspace(1)->windows, w), 2);  // until the next capture of workspace 1
+
+  EXPECT_FALSE(part_.ReclaimWindow(here));  // only on the workspace on screen
+  EXPECT_TRUE(Visible(here));
+  part_.MoveWindowTo(1, sticky);
+  ShowWindow(sticky, SW_SHOWNA);
+  part_.ToggleSticky(sticky);
+  EXPECT_FALSE(part_.ReclaimWindow(sticky));
+  EXPECT_TRUE(Visible(sticky));
+}
+
+TEST_F(Workspaces, ForgetWindowDropsAWindowFromTheWorkspacesOffScreenOnly) {
+  HWND gone = Make("Gone"), here = Make("Here");
+  Start({"Work", "E-Mail", "Internet"});
+  part_.MoveWindowTo(1, gone);
+  part_.MoveWindowTo(2, gone);
+  ASSERT_EQ(StateFileEntries().size(), 1u);
+
+  part_.ForgetWindow(gone);
+  part_.ForgetWindow(here);
+  EXPECT_TRUE(OursIn(1).empty());
+  EXPECT_TRUE(OursIn(2).empty());
+  EXPECT_EQ(Count(part_.GetWorkspace(0)->windows, here), 1);
+  EXPECT_FALSE(qs::test::FileExists(stateFile_));
+}
+
+TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
+  HWND a = Make("A"), b = Make("B"), sticky = Make("Sticky");
+  Start({"Work", "E-Mail"});
+  part_.ToggleSticky(sticky);
+  ASSERT_TRUE(part_.SwitchTo(1));
+
+  std::vector<HWND> listed;
+  for (const HiddenWindow& entry : StateFileEntries()) {
+    EXPECT_EQ(entry, DescribeWindow(entry.window));
+    listed.push_back(entry.window);
+  }
+  EXPECT_EQ(Count(listed, a), 1);
+  EXPECT_EQ(Count(listed, b), 1);
+  EXPECT_EQ(Count(listed, sticky), 0);
+
+  ASSERT_TRUE(part_.SwitchTo(0));
+  EXPECT_FALSE(qs::test::FileExists(stateFile_)) << "nothing is hidden any more";
+  ASSERT_TRUE(part_.SwitchTo(1));
+  part_.Stop();
+  EXPECT_FALSE(qs::test::FileExists(stateFile_));
+  EXPECT_TRUE(Visible(a) && Visible(b));
+}
+
+TEST_F(Workspaces, StopShowsTheWindowsOfEveryWorkspace) {
+  HWND a = Make("A"), b = Make("B"), c = Make("C");
+  Start({"Work", "E-Mail", "Internet"});
+  part_.MoveWindowTo(2, c);
+  ASSERT_TRUE(part_.SwitchTo(1));
+  HWND d = Make("D");  // opened on workspace 1
+  ASSERT_TRUE(part_.SwitchTo(2));
+  ASSERT_FALSE(Visible(a) || Visible(b) || Visible(d));
+
+  part_.Stop();
+  EXPECT_TRUE(Visible(a) && Visible(b) && Visible(c) && Visible(d));
+  EXPECT_EQ(part_.CurrentIndex(), 0u);
+  EXPECT_EQ(GetForegroundWindow(), c) << "the last workspace's remembered window ends in front";
+}
+
+// Three workspaces holding A, B and C; the settings change from there.
+struct ApplyCase {
+  const char* what;
+  unsigned onScreen;
+  std::vector<std::string> names;
+  // Expected per remaining workspace: its windows (by letter), and which are visible.
+  std::vector<std::string> lists;
+  std::string visible;
+};
+
+class ApplySettingsByPosition : public Workspaces, public testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
+  const ApplyCase& c = GetParam();
+  HWND a = Make("A"), b = Make("B"), cc = Make("C");
+  const HWND byLetter[] = {a, b, cc};
+  Start({"Work", "E-Mail", "Internet"});
+  part_.MoveWindowTo(1, b);
+  part_.MoveWindowTo(2, cc);
+  if (c.onScreen != 0) ASSERT_TRUE(part_.SwitchTo(c.onScreen));
+
+  const Settings updated = Named(c.names);
+  part_.ApplySettings(settings_, updated);
+  settings_ = updated;
+
+  ASSERT_EQ(part_.WorkspaceCount(), c.names.size()) << c.what;
+  for (unsigned i = 0; i < c.names.size(); ++i) {
+    EXPECT_EQ(part_.GetWorkspace(i)->name, c.names[i]) << c.what;
+    WindowList expected;
+    for (char letter : c.lists[i]) expected.push_back(byLetter[letter - 'A']);
+    EXPECT_EQ(OursIn(i), expected) << c.what << ", workspace " << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const bool shouldBeVisible = c.visible.find(static_cast<char>('A' + i)) != std::string::npos;
+    EXPECT_EQ(Visible(byLetter[i]), shouldBeVisible) << c.what << ", window " << static_cast<char>('A' + i);
+  }
+  // Nothing the manager keeps hidden is missing from the state file.
+  std::set<HWND> recorded;
+  for (const HiddenWindow& entry : StateFileEntries()) recorded.insert(entry.window);
+  for (HWND w : byLetter) {
+    if (!Visible(w)) EXPECT_EQ(recorded.count(w), 1u) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplySettingsByPosition,
+    testing::Values(
+        ApplyCase{"three to four", 0, {"W1", "W2", "W3", "W4"}, {"A", "B", "C", ""}, "A"},
+        ApplyCase{"renamed in place", 1, {"X", "Y", "Z"}, {"A", "B", "C"}, "B"},
+        ApplyCase{"three to two on the first", 0, {"Work", "E-Mail"}, {"A", "CB"}, "A"},
+        ApplyCase{"middle name deleted", 0, {"Work", "Internet"}, {"A", "CB"}, "A"},
+        // Switches to the last remaining workspace first, then merges into it; the
+        // merged windows are shown since their workspace is on screen.
+        ApplyCase{"three to two on the third", 2, {"Work", "E-Mail"}, {"A", "CB"}, "BC"},
+        ApplyCase{"three to two on the receiving one", 1, {"Work", "E-Mail"}, {"A", "CB"}, "BC"},
+        ApplyCase{"three to one", 0, {"Only"}, {"CBA"}, "ABC"}));
+
+}  // namespace

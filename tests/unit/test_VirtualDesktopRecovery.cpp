@@ -1,0 +1,154 @@
+// No window lost when the program ends abnormally: the state file of hidden
+// windows, read back at the next start, and the crash guard.
+#include "workspaces/HiddenWindowsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "settings/Settings.h"
+#include "workspaces/VirtualDesktopPart.h"
+
+using qs::test::FileExists;
+using qs::test::HelperProcess;
+using qs::test::TestWindow;
+using qs::test::WaitFor;
+
+namespace {
+
+HWND H(UINT_PTR value) { return reinterpret_cast<HWND>(value); }
+
+bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
+
+TEST(HiddenWindowsFile, RoundTripsItsLinesAndSkipsDamagedOnes) {
+  const std::vector<HiddenWindow> windows = {
+      {H(0x1A2B), 12, 34, "Notepad"},
+      {H(0xFFFFFFFF), 4294967295u, 1, "Class with spaces"},
+  };
+  const std::string text = FormatHiddenWindows(windows);
+  EXPECT_EQ(text, "1A2B 12 34 Notepad\r\nFFFFFFFF 4294967295 1 Class with spaces\r\n");
+  EXPECT_EQ(ParseHiddenWindows(text), windows);
+
+  const std::string damaged =
+      "\r\n"
+      "zz 1 2 Cls\n"       // no handle
+      "0 1 2 Cls\n"        // null handle
+      "1A 1 Cls\n"         // a number missing
+      "1A 1 2\n"           // no class
+      "1A 1 2 \n"          // empty class
+      "1A x 2 Cls\n"
+      "2B 5 6 Good\n";     // Unix line ends read as well
+  EXPECT_EQ(ParseHiddenWindows(damaged), (std::vector<HiddenWindow>{{H(0x2B), 5, 6, "Good"}}));
+}
+
+TEST(HiddenWindowsFile, LiesBesideTheSettingsFileOrInTheCurrentDirectory) {
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(sizeof(current), current);
+  std::string here = current;
+  if (here.back() != '\\') here += '\\';
+  struct Case {
+    std::string settingsPath;
+    std::string expected;
+  } cases[] = {
+      {"C:\\Users\\me\\Local\\Quintessador\\settings.cfg", "C:\\Users\\me\\Local\\Quintessador\\hidden-windows.txt"},
+      {"Z:\\tmp\\a b\\settings.cfg", "Z:\\tmp\\a b\\hidden-windows.txt"},
+      {"", here + "hidden-windows.txt"},
+      {"settings.cfg", here + "hidden-windows.txt"},
+      {"sub\\settings.cfg", here + "hidden-windows.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HiddenWindowsFilePath(c.settingsPath), c.expected) << c.settingsPath;
+}
+
+class StateFile : public testing::Test {
+ protected:
+  void SetUp() override { path_ = qs::test::FreshTestFolder("HiddenWindowsFile") + "\\hidden-windows.txt"; }
+  void Write(const std::vector<HiddenWindow>& windows) { ASSERT_TRUE(SaveHiddenWindows(path_, windows)); }
+  std::string path_;
+};
+
+TEST_F(StateFile, EmptyListRemovesTheFile) {
+  Write({{H(0x10), 1, 2, "X"}});
+  EXPECT_TRUE(FileExists(path_));
+  Write({});
+  EXPECT_FALSE(FileExists(path_));
+}
+
+TEST_F(StateFile, RestoreShowsOnlyListedWindowsThatAreStillHiddenAndTheSame) {
+  TestWindow match("Match"), visible("Visible"), otherClass("Other class"), otherThread("Other thread");
+  HWND dead;
+  {
+    TestWindow gone("Gone");
+    dead = gone.hwnd();
+  }
+  for (HWND w : {match.hwnd(), otherClass.hwnd(), otherThread.hwnd()}) ShowWindow(w, SW_HIDE);
+  HiddenWindow wrongClass = DescribeWindow(otherClass);
+  wrongClass.className = "SomethingElse";
+  HiddenWindow wrongThread = DescribeWindow(otherThread);
+  wrongThread.threadId += 1;
+  Write({DescribeWindow(match), DescribeWindow(visible), wrongClass, wrongThread, {dead, GetCurrentProcessId(),
+         GetCurrentThreadId(), "QsTestWindow"}});
+
+  EXPECT_EQ(RestoreHiddenWindows(path_), WindowList{match.hwnd()});
+  EXPECT_TRUE(Visible(match));
+  EXPECT_FALSE(Visible(otherClass));
+  EXPECT_FALSE(Visible(otherThread));
+  EXPECT_FALSE(FileExists(path_));
+  EXPECT_TRUE(RestoreHiddenWindows(path_).empty()) << "no file, nothing to do";
+}
+
+TEST_F(StateFile, StartRestoresBeforeTheFirstCaptureAndDeletesTheFile) {
+  TestWindow left("Left hidden by a killed run"), ordinary("Ordinary");
+  ShowWindow(left, SW_HIDE);
+  Write({DescribeWindow(left)});
+
+  VirtualDesktopPart part;
+  part.SetStateFilePath(path_);
+  Settings settings;
+  settings.Workspaces = {"One", "Two"};
+  part.Start(settings);
+  EXPECT_EQ(part.RestoredWindows(), WindowList{left.hwnd()});
+  EXPECT_TRUE(Visible(left));
+  const WindowList& first = part.GetWorkspace(0)->windows;
+  EXPECT_NE(std::find(first.begin(), first.end(), left.hwnd()), first.end()) << "captured into the first workspace";
+  EXPECT_FALSE(FileExists(path_));
+  part.Stop();
+}
+
+// A process that hides the sample windows through the workspace manager and then
+// dies of a fault it does not handle.
+class CrashGuard : public testing::TestWithParam<const char*> {};
+
+TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
+  const std::string stateFile = qs::test::FreshTestFolder("CrashGuard") + "\\hidden-windows.txt";
+  HelperProcess sample;
+  ASSERT_TRUE(sample.Start("SampleApp.exe", {"Crash sample 1", "Crash sample 2"}));
+  const std::vector<HWND> windows = sample.WaitForWindows(2);
+  ASSERT_EQ(windows.size(), 2u);
+
+  HelperProcess crashing;
+  ASSERT_TRUE(crashing.Start("CrashingWorkspaces.exe", {stateFile, GetParam()}));
+  ASSERT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, false); })) << "never hidden";
+  ASSERT_TRUE(WaitFor([&] { return FileExists(stateFile); }));
+  std::vector<HWND> listed;
+  for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(stateFile))) listed.push_back(entry.window);
+  for (HWND w : windows) EXPECT_EQ(std::count(listed.begin(), listed.end(), w), 1);
+
+  HANDLE crashNow = OpenEventA(EVENT_MODIFY_STATE, FALSE, ("QsCrashNow-" + std::to_string(crashing.Pid())).c_str());
+  ASSERT_NE(crashNow, nullptr);
+  SetEvent(crashNow);
+  CloseHandle(crashNow);
+  ASSERT_TRUE(WaitFor([&] { return !crashing.IsRunning(); }, 30000));
+  DWORD exitCode = 0;
+  GetExitCodeProcess(crashing.Process(), &exitCode);
+  EXPECT_TRUE(exitCode != 0 && exitCode != 20 && exitCode != 21) << "ended before its fault: " << exitCode;
+
+  EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, true); }));
+  EXPECT_FALSE(FileExists(stateFile)) << "nothing is left to restore";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CrashGuard, testing::Values("access", "throw"));
+
+}  // namespace
