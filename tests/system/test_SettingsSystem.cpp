@@ -112,6 +112,31 @@ void Press(HWND dialog, int button) {
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
+// The items of a combo box of another process, asked for in UTF-16: Wine hands a
+// Unicode combo box's items to an ANSI asker unconverted.
+std::vector<std::string> ComboItems(HWND combo) {
+  std::vector<std::string> items;
+  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t wide[256] = L"";
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wide));
+    char text[256] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
+    items.push_back(text);
+  }
+  return items;
+}
+
+// A control's text through WM_GETTEXT: for a window of another process
+// GetWindowText reads only the caption the system keeps, not an edit's text.
+std::string ControlText(HWND control) {
+  char text[MAX_PATH] = "";
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000,
+                      &result);
+  return text;
+}
+
 // Chooses Export or Import in the tray menu, types the path into the dialog and
 // presses its Save or Open button.
 void ChooseFile(const ProgramProcess& program, UINT command, const std::string& path) {
@@ -263,6 +288,18 @@ TEST_F(SettingsSystem, AFileDeletedWhileTheProgramRunsIsWrittenAgainAtExit) {
   ASSERT_TRUE(DeleteFileA(SettingsFile().c_str()));
   QuitNormally(program);
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+TEST_F(SettingsSystem, TheHotkeysOfTheFileAreTheOnesRegistered) {
+  // No default binds "Close Quintessador": only a file that was read can end the
+  // program through these keys.
+  PutSettingsFile(kHandWritten + "Hotkeys.Close Quintessador = F9 + Alt + Ctrl\n");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  PressKeyWithModifiers(VK_F9, true, true, false, false);
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitForExit(20000, &code)) << "the file's hotkey did not end the program";
+  EXPECT_EQ(code, 1u);
 }
 
 TEST_F(SettingsSystem, WithAFileInPlaceOfTheFolderTheProgramRunsOnItsSettingsInMemory) {
@@ -424,6 +461,19 @@ TEST_F(SettingsSystem, ImportOfAGoodFileReplacesTheSettingsAndRewritesTheSetting
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
 }
 
+TEST_F(SettingsSystem, ImportedHotkeysReplaceTheOldOnes) {
+  WriteFile(Elsewhere("import.cfg"), kOtherFile + "Hotkeys.Close Quintessador = F9 + Alt + Ctrl\r\n");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"));
+  ExpectMessage(program, "Import settings", "The settings successfully imported.", kIconInformation);
+  ASSERT_TRUE(program.RoundTrip());
+  PressKeyWithModifiers(VK_F9, true, true, false, false);
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitForExit(20000, &code)) << "the imported hotkey did not end the program";
+  EXPECT_EQ(code, 1u);
+}
+
 struct UnreadableImport {
   const char* name;
   // Makes the file to import and returns its path.
@@ -465,6 +515,40 @@ INSTANTIATE_TEST_SUITE_P(
                                      },
                                      "configuration file have bad format"}),
     [](const testing::TestParamInfo<UnreadableImport>& info) { return info.param.name; });
+
+TEST_F(SettingsSystem, BothDialogsOfferSettingsFilesFirstAndAddTheirExtension) {
+  WriteFile(Elsewhere("typed.cfg"), kOtherFile);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  struct Case {
+    UINT command;
+    const char* typed;
+    const char* caption;
+    const char* done;
+  } cases[] = {
+      {ID_SETTINGS_EXPORT, "exported", "Export settings", "The settings export successfully completed."},
+      {ID_SETTINGS_IMPORT, "typed", "Import settings", "The settings successfully imported."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    PostMessageA(program.MainWindow(), WM_COMMAND, c.command, 0);
+    HWND dialog = WaitForFileDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), program.MainWindow());
+    EXPECT_EQ(ControlText(FileNameEdit(dialog)), "settings.cfg");
+    EXPECT_EQ(ComboItems(GetDlgItem(dialog, 1136)),
+              (std::vector<std::string>{"Settings Files (*.cfg)", "All Files (*.*)"}));
+    HWND readOnly = GetDlgItem(dialog, 1040);
+    EXPECT_TRUE(!readOnly || !IsWindowVisible(readOnly)) << "the read-only box is shown";
+    const std::string typed = Elsewhere(c.typed);
+    SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+    Press(dialog, IDOK);
+    ExpectMessage(program, c.caption, c.done, kIconInformation);
+  }
+  EXPECT_EQ(ReadFile(Elsewhere("exported.cfg")), FormatSettingsFile(Defaults()));
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
+  QuitNormally(program);
+}
 
 TEST_F(SettingsSystem, CancellingEitherDialogDoesNothing) {
   PutSettingsFile(kHandWritten);
