@@ -65,7 +65,8 @@ void PopupAlarmWindow::Show(const std::string& newText) {
   }
   BeforeShow();
   dragging = false;
-  ShowWindow(hwnd(), SW_SHOW);
+  // Shown without activation: the window the user works in keeps the keyboard.
+  ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
   SetTimer(hwnd(), kDisplayTimer, static_cast<UINT>(showTimeMs), nullptr);
 }
 

@@ -76,10 +76,7 @@ int Opacity(HWND window) {
   return alpha;
 }
 
-bool CursorIs(LPCSTR systemCursor) {
-  CURSORINFO info{sizeof(info)};
-  return GetCursorInfo(&info) && info.hCursor == LoadCursorA(nullptr, systemCursor);
-}
+bool ThreadCursorIs(LPCSTR systemCursor) { return GetCursor() == LoadCursorA(nullptr, systemCursor); }
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 

@@ -23,8 +23,10 @@ void DragByMessages(HWND window, POINT grab, int dx, int dy, bool release = true
 // The opacity a layered window was last given with LWA_ALPHA; -1 when it has none.
 int Opacity(HWND window);
 
-// Whether the cursor on screen is this system cursor (IDC_HAND, IDC_ARROW...).
-bool CursorIs(LPCSTR systemCursor);
+// Whether the cursor the calling thread's windows last set is this system cursor
+// (IDC_HAND, IDC_ARROW...). GetCursorInfo would not do: under Wine it reports the
+// cursor of the foreground thread, and a popup shown without activation is not.
+bool ThreadCursorIs(LPCSTR systemCursor);
 
 POINT Centre(const RECT& r);
 RECT WindowRect(HWND window);

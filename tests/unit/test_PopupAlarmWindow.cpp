@@ -153,6 +153,19 @@ TEST_F(PopupAlarmWindowTest, ShowSizesToTheTextAndPlacesIt) {
   EXPECT_EQ("Entertainment and more", popup.text);
 }
 
+TEST_F(PopupAlarmWindowTest, ShowingLeavesTheActiveWindowActive) {
+  qs::test::TestWindow work("Popup test editor");
+  SetForegroundWindow(work);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == work.hwnd(); }, 5000));
+  PopupAlarmWindow popup;
+  ASSERT_NE(nullptr, popup.CreateHidden());
+  popup.Show("Work");
+  RunFor(200);
+  EXPECT_TRUE(Visible(popup));
+  EXPECT_EQ(work.hwnd(), GetForegroundWindow());
+  EXPECT_EQ(work.hwnd(), GetActiveWindow());
+}
+
 TEST_F(PopupAlarmWindowTest, FadesInEighteenStepsAfterTheDisplayTimeThenHides) {
   RecordingPopup popup;
   ASSERT_NE(nullptr, popup.CreateHidden());

@@ -14,7 +14,7 @@
 #include "notify/QuickInfoPart.h"
 #include "notify/QuickInfoWindow.h"
 
-using notify_test::CursorIs;
+using notify_test::ThreadCursorIs;
 using notify_test::MoveMouseTo;
 using notify_test::Opacity;
 using notify_test::WindowRect;
@@ -226,7 +226,7 @@ TEST_F(QuickInfoWindowTest, HandCursorExactlyOverTheLinkTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(MoveMouseTo(c.at));
-    EXPECT_TRUE(WaitFor([&] { return CursorIs(c.hand ? IDC_HAND : IDC_ARROW); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return ThreadCursorIs(c.hand ? IDC_HAND : IDC_ARROW); }, 3000));
   }
 }
 
