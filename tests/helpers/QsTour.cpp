@@ -129,6 +129,23 @@ int Tour(const std::string& folder) {
   WaitFor([&] { return (about = program.FindWindowTitled("About", "#32770")) != nullptr; });
   Shot(folder, "03-about-box", program);
   if (about) PostMessageA(about, WM_COMMAND, IDOK, 0);
+  WaitFor([&] { return program.FindWindowTitled("About", "#32770") == nullptr; });
+
+  // One click on the tray icon: the quick help card, after 1.5 double-click times.
+  auto visible = [&](const char* className) { return !ProcessWindows(program.Pid(), className, nullptr, true).empty(); };
+  const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDOWN);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);
+  WaitFor([&] { return visible("QsQuickInfoWindow"); });
+  Shot(folder, "04-quick-help", program);
+  WaitFor([&] { return !visible("QsQuickInfoWindow"); });  // it fades out by itself
+
+  // Win+2: the second workspace comes up and the popup names it.
+  PressKeyWithModifiers('2', false, false, false, true);
+  WaitFor([&] { return visible("QsPopupAlarmWindow"); });
+  Shot(folder, "05-workspace-name-after-switch", program);
+  WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
+  PressKeyWithModifiers('1', false, false, false, true);
 
   DWORD code = 0;
   program.Quit();
