@@ -152,8 +152,13 @@ TEST_F(HungWindow, DoesNotHoldUpStopWhichShowsItOnceItWakes) {
 }
 
 TEST_F(HungWindow, StaysVisibleAfterStopAlthoughItsMonitorWasStillHidingIt) {
-  ASSERT_TRUE(hung_.Hang());
+  // Brought onto the second workspace, it hangs and is left there, so its monitor
+  // would call it done once hidden while the first workspace is on screen.
   ASSERT_TRUE(SwitchWithin(1));
+  ShowWindowAsync(H(), SW_SHOW);
+  ASSERT_TRUE(WaitFor([&] { return Visible(H()); }, kReturnBudgetMs));
+  ASSERT_TRUE(hung_.Hang());
+  ASSERT_TRUE(SwitchWithin(0));
   ASSERT_TRUE(WatchedSoon(H()));
   ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part_.Stop(); }));
   // Long enough for a monitor that kept going to ask for another hide.

@@ -180,15 +180,17 @@ TEST_F(Hotkeys, DispatchRunsEveryMatchingBindingInListOrder) {
 TEST_F(Hotkeys, APressRunsTheBindingsAsTheyWereWhenTheKeyWentDown) {
   Start({{16, VK_F9, kCAS}, {12, VK_F9, kCAS}});
   recorder_->replaceOn = 16;
-  recorder_->replacement = {{12, VK_F10, kCAS}};
+  // As long as the old list: a walk over the live list would meet the new entries.
+  recorder_->replacement = {{12, VK_F10, kCAS}, {16, VK_F10, kCAS}};
   part_.Dispatch(kCAS, VK_F9);
   EXPECT_EQ(recorder_->ran, (std::vector<int>{16, 12}));
 
+  recorder_->replaceOn = -1;
   recorder_->ran.clear();
   part_.Dispatch(kCAS, VK_F9);
   EXPECT_TRUE(recorder_->ran.empty()) << "a press of a combination no longer bound";
   part_.Dispatch(kCAS, VK_F10);
-  EXPECT_EQ(recorder_->ran, std::vector<int>{12});
+  EXPECT_EQ(recorder_->ran, (std::vector<int>{12, 16}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,6 +293,8 @@ struct ApplyCase {
   std::vector<std::string> lists;
   std::string visible;
 };
+
+void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.what; }
 
 class ApplySettingsByPosition : public Workspaces, public testing::WithParamInterface<ApplyCase> {};
 

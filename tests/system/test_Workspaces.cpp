@@ -1,0 +1,188 @@
+// Workspaces with the real program: its default hotkeys pressed with SendInput,
+// the windows of helper applications watched from outside.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "resource.h"
+#include "workspaces/HiddenWindowsFile.h"
+
+namespace qs::test {
+namespace {
+
+const WPARAM kForgetWindowMessage = WM_USER + 2;
+
+void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
+void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
+
+bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
+
+bool ForegroundIs(HWND window) { return GetForegroundWindow() == window; }
+
+class Workspaces : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    appData_ = FreshTestFolder("Workspaces-" + name);
+    redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
+  }
+
+  std::string StateFile() const { return appData_ + "\\Quintessador\\hidden-windows.txt"; }
+  // Starts a sample application and returns its windows, topmost first.
+  std::vector<HWND> Sample(HelperProcess& process, const std::vector<std::string>& titles) {
+    if (!process.Start("SampleApp.exe", titles)) return {};
+    return process.WaitForWindows(titles.size());
+  }
+  static void Activate(HWND window) {
+    SetForegroundWindow(window);
+    ASSERT_TRUE(WaitFor([&] { return ForegroundIs(window); }, 3000));
+  }
+
+  std::string appData_;
+  std::unique_ptr<LocalAppDataOverride> redirect_;
+};
+
+TEST_F(Workspaces, WinKeysSwitchAwayAndBackInTheFormerOrderWithTheActiveWindowInFront) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Editor", "Mail", "Browser"});
+  ASSERT_EQ(windows.size(), 3u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  Activate(windows[1]);
+  // Without a readable taskbar (Wine's has no task-button toolbar) the former
+  // order is the Z order at the moment of leaving.
+  const std::vector<HWND> orderAtLeaving = ProcessWindows(app.Pid(), nullptr, nullptr, true);
+  ASSERT_EQ(orderAtLeaving.size(), 3u);
+
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); })) << "Win+2 hid nothing";
+  ASSERT_TRUE(program.RoundTrip());
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[1]); }))
+      << "visible: " << AllHaveVisibility(windows, true) << ", foreground " << GetForegroundWindow();
+  for (size_t i = 1; i < orderAtLeaving.size(); ++i) {
+    EXPECT_LT(ShowOrder(orderAtLeaving[i - 1]), ShowOrder(orderAtLeaving[i])) << "shown out of order at " << i;
+  }
+  EXPECT_TRUE(program.Quit());
+}
+
+TEST_F(Workspaces, PreviousOnTheFirstWorkspaceDoesNothingAndNeitherKeyWrapsAround) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"One", "Two"});
+  ASSERT_EQ(windows.size(), 2u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+
+  // Had the first press wrapped around to the last workspace, the second could not
+  // go further, and the third would not bring the windows back.
+  CtrlAlt(VK_LEFT);
+  CtrlAlt(VK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  CtrlAlt(VK_LEFT);
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  EXPECT_TRUE(program.Quit());
+}
+
+TEST_F(Workspaces, TheForgetMessageDropsAHiddenWindowFromItsWorkspace) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Forgotten", "Kept"});
+  ASSERT_EQ(windows.size(), 2u);
+  HWND forgotten = FindWindowA(nullptr, "Forgotten");
+  HWND kept = FindWindowA(nullptr, "Kept");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kForgetWindowMessage, reinterpret_cast<WPARAM>(forgotten), 0,
+                                  SMTO_NORMAL, 5000, &result));
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return Visible(kept); }));
+  DWORD_PTR ignored = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(forgotten, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
+  EXPECT_FALSE(Visible(forgotten));
+  EXPECT_TRUE(program.Quit());
+  EXPECT_FALSE(Visible(forgotten)) << "no workspace holds it any more";
+}
+
+TEST_F(Workspaces, QuittingShowsTheWindowsOfEveryWorkspace) {
+  HelperProcess first, second;
+  const std::vector<HWND> onFirst = Sample(first, {"First A", "First B"});
+  ASSERT_EQ(onFirst.size(), 2u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, false); }));
+  const std::vector<HWND> onSecond = Sample(second, {"Second"});
+  ASSERT_EQ(onSecond.size(), 1u);
+  WinKey('3');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onSecond, false); }));
+
+  DWORD code = 0;
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  ASSERT_TRUE(program.WaitForExit(20000, &code));
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, true) && AllHaveVisibility(onSecond, true); }));
+  EXPECT_FALSE(FileExists(StateFile()));
+}
+
+TEST_F(Workspaces, AHungWindowNeitherStopsTheSwitchNorHoldsUpQuitting) {
+  HungApplication hung;
+  ASSERT_TRUE(hung.Start());
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Responsive"});
+  ASSERT_EQ(windows.size(), 1u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(hung.Hang());
+
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  // The switch is under way; the program answers again once it has returned.
+  EXPECT_TRUE(program.RoundTrip(5000)) << "the switch did not return";
+  EXPECT_TRUE(Visible(hung.Window()));
+  EXPECT_TRUE(program.Quit(10000)) << "quitting waited on the hung window";
+
+  hung.Release();
+  EXPECT_TRUE(WaitFor([&] { return Visible(hung.Window()) && AllHaveVisibility(windows, true); }));
+  ASSERT_TRUE(hung.RoundTrip());
+  EXPECT_TRUE(Visible(hung.Window()));
+}
+
+TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Survivor 1", "Survivor 2"});
+  ASSERT_EQ(windows.size(), 2u);
+  {
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    WinKey('2');
+    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+    ASSERT_TRUE(program.RoundTrip());
+    std::vector<HWND> listed;
+    for (const HiddenWindow& entry : ParseHiddenWindows(ReadFile(StateFile()))) listed.push_back(entry.window);
+    for (HWND w : windows) EXPECT_EQ(std::count(listed.begin(), listed.end(), w), 1) << "beside the settings file";
+    program.Kill();
+  }
+  ASSERT_TRUE(AllHaveVisibility(windows, false));
+
+  ProgramProcess again;
+  ASSERT_TRUE(again.Start());
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  EXPECT_FALSE(FileExists(StateFile()));
+  // They belong to the first workspace again.
+  WinKey('2');
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  EXPECT_TRUE(again.Quit());
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+}
+
+}  // namespace
+}  // namespace qs::test
