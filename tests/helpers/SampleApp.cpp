@@ -1,8 +1,8 @@
 // An ordinary application with several captioned, sizable top-level windows.
 //
-//   SampleApp.exe [--count N] [--stats NAME] TITLE...
+//   SampleApp.exe [--count N [--prefix P]] [--stats NAME] TITLE...
 //     TITLE        one window per title, cascaded
-//     --count N    N more windows titled "<last TITLE or Sample> 1" .. " N"
+//     --count N    N more windows titled "P 1" .. "P N" (P is "Sample" by default)
 //     --stats NAME counts every show and hide of its windows in the shared memory
 //                  block NAME (see SampleStats below), for timing from outside
 //
@@ -21,7 +21,7 @@ namespace {
 struct SampleStats {
   volatile LONG changes;          // shows and hides seen so far
   volatile LONG reserved;
-  volatile LONGLONG lastChange;   // QueryPerformanceCounter of the latest one
+  volatile LONGLONG lastChange;   // QueryPerformanceCounter of the latest one, read atomically
 };
 
 const char kClass[] = "QsSampleWindow";
@@ -35,8 +35,13 @@ void CountChange() {
   if (!g_stats) return;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  // Later writers win; each process's windows change in order on its one thread.
-  if (now.QuadPart > g_stats->lastChange) g_stats->lastChange = now.QuadPart;
+  // Several processes share the block: keep the latest time, written whole.
+  LONGLONG seen = InterlockedCompareExchange64(&g_stats->lastChange, 0, 0);
+  while (now.QuadPart > seen) {
+    const LONGLONG before = InterlockedCompareExchange64(&g_stats->lastChange, now.QuadPart, seen);
+    if (before == seen) break;
+    seen = before;
+  }
   InterlockedIncrement(&g_stats->changes);
 }
 
@@ -66,17 +71,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::vector<std::string> titles;
   int count = 0;
   const char* statsName = nullptr;
+  std::string prefix = "Sample";
   for (int i = 1; i < __argc; ++i) {
     const std::string arg = __argv[i];
     if (arg == "--count" && i + 1 < __argc) {
       count = std::atoi(__argv[++i]);
+    } else if (arg == "--prefix" && i + 1 < __argc) {
+      prefix = __argv[++i];
     } else if (arg == "--stats" && i + 1 < __argc) {
       statsName = __argv[++i];
     } else {
       titles.push_back(arg);
     }
   }
-  const std::string prefix = titles.empty() ? "Sample" : titles.back();
   for (int i = 1; i <= count; ++i) titles.push_back(prefix + " " + std::to_string(i));
   if (titles.empty()) titles.push_back("Sample");
 
