@@ -169,6 +169,26 @@ TEST_F(HungWindow, StaysVisibleAfterStopAlthoughItsMonitorWasStillHidingIt) {
   EXPECT_TRUE(Visible(H()));
 }
 
+TEST(HungWindowMonitor, OutlivesTheManagerThatStartedItAndEndsOnItsOwn) {
+  HungApplication hung;
+  ASSERT_TRUE(hung.Start());
+  Settings settings;
+  settings.Workspaces = {"One", "Two"};
+  auto part = std::make_unique<VirtualDesktopPart>();
+  part->SetStateFilePath("");
+  part->Start(settings);
+  ASSERT_TRUE(hung.Hang());
+  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part->SwitchTo(1); }));
+  ASSERT_TRUE(WatchedSoon(hung.Window()));
+  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part->Stop(); }));
+  part.reset();  // freed while its monitor still runs, as at the program's end
+
+  hung.Release();
+  EXPECT_TRUE(WaitFor([&] { return !Watched(hung.Window()); }, kReturnBudgetMs));
+  ASSERT_TRUE(hung.RoundTrip());
+  EXPECT_TRUE(Visible(hung.Window()));
+}
+
 // The monitor thread procedure on windows of this thread, which answer at once.
 class Monitor : public testing::Test {
  protected:
