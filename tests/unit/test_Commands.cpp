@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Harness.h"
 #include "commands/CommandFactory.h"
 
 namespace {
@@ -104,6 +105,24 @@ TEST_F(WindowCommands, NoActiveApplicationWindowMeansNothingToDo) {
   EXPECT_TRUE(minimize.Execute());
   EXPECT_FALSE(IsIconic(tool));
   DestroyWindow(tool);
+}
+
+// The window commands must not wait on a window whose thread has stopped answering.
+TEST_F(WindowCommands, AHungActiveWindowDoesNotStallTheCommands) {
+  qs::test::HungApplication hung;
+  ASSERT_TRUE(hung.Start("Hung application"));
+  SetForegroundWindow(hung.Window());
+  ASSERT_TRUE(qs::test::WaitFor([&] { return GetForegroundWindow() == hung.Window(); }));
+  ASSERT_TRUE(hung.Hang());
+  bool maximized = false;
+  EXPECT_TRUE(qs::test::RunWithin(5000, [&] {
+    maximized = MaximizeWindowCommand().Execute();
+    MinimizeWindowCommand().Execute();
+  })) << "a command waited for the hung window";
+  EXPECT_TRUE(maximized);
+  hung.Release();
+  // Once it answers again, the requests it was sent take effect.
+  EXPECT_TRUE(qs::test::WaitFor([&] { return IsIconic(hung.Window()) != FALSE; }));
 }
 
 }  // namespace
