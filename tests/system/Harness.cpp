@@ -173,20 +173,49 @@ LocalAppDataOverride::~LocalAppDataOverride() {
   RegCloseKey(key);
 }
 
-ProgramProcess::~ProgramProcess() {
+ChildProcess::~ChildProcess() {
+  Kill();
   if (pi_.hProcess) {
-    if (IsRunning() && !Quit(10000)) Kill();
     CloseHandle(pi_.hProcess);
     CloseHandle(pi_.hThread);
   }
 }
 
-bool ProgramProcess::Start(bool waitForMainWindow) {
-  std::string commandLine = "\"" + ProgramPath() + "\"";
+bool ChildProcess::Launch(std::string commandLine) {
   STARTUPINFOA si{sizeof(si)};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) {
-    return false;
+  return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) != FALSE;
+}
+
+bool ChildProcess::IsRunning() const {
+  return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool ChildProcess::WaitForExit(DWORD budgetMs, DWORD* exitCode) {
+  if (!pi_.hProcess) return false;
+  const bool exited = WaitFor([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, budgetMs);
+  if (exited && exitCode) GetExitCodeProcess(pi_.hProcess, exitCode);
+  return exited;
+}
+
+void ChildProcess::Kill() {
+  if (IsRunning()) {
+    TerminateProcess(pi_.hProcess, 99);
+    WaitForSingleObject(pi_.hProcess, 10000);
   }
+}
+
+bool RoundTripTo(HWND window, DWORD budgetMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, budgetMs, &result) != 0;
+}
+
+// A program that ignores the quit request is killed by the base.
+ProgramProcess::~ProgramProcess() {
+  if (IsRunning()) Quit(10000);
+}
+
+bool ProgramProcess::Start(bool waitForMainWindow) {
+  if (!Launch("\"" + ProgramPath() + "\"")) return false;
   if (!waitForMainWindow) return true;
   const bool found = WaitFor(
       [&] {
@@ -202,21 +231,7 @@ bool ProgramProcess::Start(bool waitForMainWindow) {
   return found && WaitForInputIdle(pi_.hProcess, 30000) == 0 && RoundTrip(30000);
 }
 
-bool ProgramProcess::RoundTrip(DWORD budgetMs) const {
-  DWORD_PTR result = 0;
-  return mainWindow_ && SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, budgetMs, &result) != 0;
-}
-
-bool ProgramProcess::IsRunning() const {
-  return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-bool ProgramProcess::WaitForExit(DWORD budgetMs, DWORD* exitCode) {
-  if (!pi_.hProcess) return false;
-  const bool exited = WaitFor([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, budgetMs);
-  if (exited && exitCode) GetExitCodeProcess(pi_.hProcess, exitCode);
-  return exited;
-}
+bool ProgramProcess::RoundTrip(DWORD budgetMs) const { return mainWindow_ && RoundTripTo(mainWindow_, budgetMs); }
 
 bool ProgramProcess::Quit(DWORD budgetMs) {
   if (!IsRunning()) return true;
@@ -224,31 +239,15 @@ bool ProgramProcess::Quit(DWORD budgetMs) {
   return WaitForExit(budgetMs);
 }
 
-void ProgramProcess::Kill() {
-  if (IsRunning()) {
-    TerminateProcess(pi_.hProcess, 99);
-    WaitForSingleObject(pi_.hProcess, 10000);
-  }
-}
-
 HWND ProgramProcess::FindWindowTitled(const char* title, const char* className) const {
   std::vector<HWND> windows = ProcessWindows(pi_.dwProcessId, className, title, true);
   return windows.empty() ? nullptr : windows.front();
 }
 
-HelperProcess::~HelperProcess() {
-  Kill();
-  if (pi_.hProcess) {
-    CloseHandle(pi_.hProcess);
-    CloseHandle(pi_.hThread);
-  }
-}
-
 bool HelperProcess::Start(const std::string& exeName, const std::vector<std::string>& args) {
   std::string commandLine = "\"" + HelperPath(exeName) + "\"";
   for (const std::string& arg : args) commandLine += " \"" + arg + "\"";
-  STARTUPINFOA si{sizeof(si)};
-  return CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_) != FALSE;
+  return Launch(commandLine);
 }
 
 std::vector<HWND> HelperProcess::WaitForWindows(size_t count, const char* className, DWORD budgetMs) const {
@@ -261,17 +260,6 @@ std::vector<HWND> HelperProcess::WaitForWindows(size_t count, const char* classN
       budgetMs);
   if (windows.size() < count) windows.clear();
   return windows;
-}
-
-bool HelperProcess::IsRunning() const {
-  return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-void HelperProcess::Kill() {
-  if (IsRunning()) {
-    TerminateProcess(pi_.hProcess, 99);
-    WaitForSingleObject(pi_.hProcess, 10000);
-  }
 }
 
 namespace {
@@ -372,10 +360,7 @@ void HungApplication::Release() {
   CloseHandle(release);
 }
 
-bool HungApplication::RoundTrip(DWORD budgetMs) const {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, budgetMs, &result) != 0;
-}
+bool HungApplication::RoundTrip(DWORD budgetMs) const { return RoundTripTo(window_, budgetMs); }
 
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible) {
   for (HWND window : windows) {

@@ -46,58 +46,60 @@ class LocalAppDataOverride {
   bool hadPrevious_ = false;
 };
 
-// One run of Quintessador.exe.
-class ProgramProcess {
+// A process a test started; killed if still running, and its handles closed, when
+// the object goes.
+class ChildProcess {
  public:
-  ProgramProcess() = default;
+  ChildProcess() = default;
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  DWORD Pid() const { return pi_.dwProcessId; }
+  HANDLE Process() const { return pi_.hProcess; }
+  bool IsRunning() const;
+  // The exit code (modulo nothing: Windows' own), or false when it did not exit in time.
+  bool WaitForExit(DWORD budgetMs, DWORD* exitCode = nullptr);
+  void Kill();
+
+ protected:
+  bool Launch(std::string commandLine);
+  PROCESS_INFORMATION pi_{};
+};
+
+// Returns once the thread of the window has handled everything sent to it before.
+bool RoundTripTo(HWND window, DWORD budgetMs = 10000);
+
+// One run of Quintessador.exe.
+class ProgramProcess : public ChildProcess {
+ public:
   ~ProgramProcess();
-  ProgramProcess(const ProgramProcess&) = delete;
-  ProgramProcess& operator=(const ProgramProcess&) = delete;
 
   // Starts the program; with waitForMainWindow, returns once its hidden main window
   // has been initialised.
   bool Start(bool waitForMainWindow = true);
   HWND MainWindow() const { return mainWindow_; }
-  DWORD Pid() const { return pi_.dwProcessId; }
-  HANDLE Process() const { return pi_.hProcess; }
 
   // Returns once the GUI thread has handled everything queued before.
   bool RoundTrip(DWORD budgetMs = 10000) const;
-  bool IsRunning() const;
-  // The exit code (modulo nothing: Windows' own), or false when it did not exit in time.
-  bool WaitForExit(DWORD budgetMs, DWORD* exitCode = nullptr);
   // Asks the program to quit through its tray menu command and waits for it.
   bool Quit(DWORD budgetMs = 20000);
-  void Kill();
 
   // A visible top-level window of the program with this title.
   HWND FindWindowTitled(const char* title, const char* className = nullptr) const;
 
  private:
-  PROCESS_INFORMATION pi_{};
   HWND mainWindow_ = nullptr;
 };
 
 // One run of a helper program of tests/helpers; killed when the object goes.
-class HelperProcess {
+class HelperProcess : public ChildProcess {
  public:
-  HelperProcess() = default;
-  ~HelperProcess();
-  HelperProcess(const HelperProcess&) = delete;
-  HelperProcess& operator=(const HelperProcess&) = delete;
-
   // Starts exeName (found by HelperPath) with each argument quoted.
   bool Start(const std::string& exeName, const std::vector<std::string>& args = {});
   // Waits until the helper shows at least count visible top-level windows (of a
   // class, if given) and returns them in Z order, topmost first; empty on timeout.
   std::vector<HWND> WaitForWindows(size_t count, const char* className = nullptr, DWORD budgetMs = 10000) const;
-  DWORD Pid() const { return pi_.dwProcessId; }
-  HANDLE Process() const { return pi_.hProcess; }
-  bool IsRunning() const;
-  void Kill();
-
- private:
-  PROCESS_INFORMATION pi_{};
 };
 
 // A top-level window of the calling thread: captioned and sizable unless told

@@ -105,8 +105,7 @@ TEST_F(Workspaces, TheForgetMessageDropsAHiddenWindowFromItsWorkspace) {
                                   SMTO_NORMAL, 5000, &result));
   WinKey('1');
   ASSERT_TRUE(WaitFor([&] { return Visible(kept); }));
-  DWORD_PTR ignored = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(forgotten, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
+  ASSERT_TRUE(RoundTripTo(forgotten, 5000));
   EXPECT_FALSE(Visible(forgotten));
   EXPECT_TRUE(program.Quit());
   EXPECT_FALSE(Visible(forgotten)) << "no workspace holds it any more";

@@ -140,9 +140,8 @@ TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
   ASSERT_NE(crashNow, nullptr);
   SetEvent(crashNow);
   CloseHandle(crashNow);
-  ASSERT_TRUE(WaitFor([&] { return !crashing.IsRunning(); }, 30000));
   DWORD exitCode = 0;
-  GetExitCodeProcess(crashing.Process(), &exitCode);
+  ASSERT_TRUE(crashing.WaitForExit(30000, &exitCode));
   EXPECT_TRUE(exitCode != 0 && exitCode != 20 && exitCode != 21) << "ended before its fault: " << exitCode;
 
   EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, true); }));
