@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "resource.h"
 
@@ -425,47 +426,81 @@ bool MutexExists(const char* name) {
   return true;
 }
 
-ScreenShot::ScreenShot(const RECT& area) : area_(area) {
-  const int w = area.right - area.left, h = area.bottom - area.top;
-  if (w <= 0 || h <= 0) return;
-  pixels_.resize(static_cast<size_t>(w) * h);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  std::memcpy(pixels_.data(), bits, pixels_.size() * sizeof(DWORD));
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+bool NearColour(COLORREF a, COLORREF b, int tolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-COLORREF ScreenShot::At(int x, int y) const {
-  const int w = area_.right - area_.left;
-  const DWORD p = pixels_.at(static_cast<size_t>(y - area_.top) * w + (x - area_.left));
+namespace {
+HBITMAP TopDownBitmap(HDC dc, int width, int height, DWORD** bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  if (width <= 0 || height <= 0) return nullptr;
+  return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
+}
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      dc_(CreateCompatibleDC(nullptr)),
+      bitmap_(TopDownBitmap(dc_, width, height, &bits_)),
+      select_(dc_, bitmap_) {}
+
+COLORREF Canvas::Pixel(int x, int y) const {
+  const DWORD p = bits_[static_cast<size_t>(y) * width_ + x];
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-int ScreenShot::Count(COLORREF colour, int tolerance) const {
-  int n = 0;
-  for (DWORD p : pixels_) {
-    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (std::abs(r - GetRValue(colour)) <= tolerance && std::abs(g - GetGValue(colour)) <= tolerance &&
-        std::abs(b - GetBValue(colour)) <= tolerance) {
-      ++n;
-    }
+COLORREF Canvas::At(int x, int y) const {
+  if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("no such pixel");
+  GdiFlush();
+  return Pixel(x, y);
+}
+
+std::vector<COLORREF> Canvas::Pixels() const {
+  std::vector<COLORREF> pixels;
+  if (!bits_) return pixels;
+  GdiFlush();
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) pixels.push_back(Pixel(x, y));
   }
+  return pixels;
+}
+
+int Canvas::Count(COLORREF colour, int tolerance) const {
+  int n = 0;
+  for (COLORREF p : Pixels()) n += NearColour(p, colour, tolerance);
   return n;
 }
+
+RECT Canvas::BoxOf(COLORREF colour, int tolerance) const {
+  RECT box{width_, height_, 0, 0};
+  if (!bits_) return box;
+  GdiFlush();
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      if (NearColour(Pixel(x, y), colour, tolerance)) {
+        box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                   std::max<LONG>(box.bottom, y + 1)};
+      }
+    }
+  }
+  return box;
+}
+
+ScreenShot::ScreenShot(const RECT& area)
+    : area_(area), canvas_(area.right - area.left, area.bottom - area.top) {
+  win::WindowDC screen(nullptr);
+  BitBlt(canvas_.dc(), 0, 0, area.right - area.left, area.bottom - area.top, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();  // the screen as it is now, not at the first read
+}
+
+COLORREF ScreenShot::At(int x, int y) const { return canvas_.At(x - area_.left, y - area_.top); }
 
 bool TrayShowsProgramIcon() {
   HWND tray = FindWindowA("Shell_TrayWnd", nullptr);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "win/Handles.h"
+
 namespace qs::test {
 
 // "/a/b" of the build machine as the Windows path Wine maps it to ("Z:\a\b").
@@ -161,18 +163,45 @@ void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
 // Named kernel objects.
 bool MutexExists(const char* name);
 
-// Pixels of the screen as they are drawn now (top-down rows of 0x00RRGGBB).
+// True when the two colours differ by at most tolerance in every channel.
+bool NearColour(COLORREF a, COLORREF b, int tolerance);
+
+// A 32-bit top-down bitmap selected into a memory device context: something to
+// draw into and read back pixel by pixel.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  HDC dc() const { return dc_; }
+  COLORREF At(int x, int y) const;  // canvas coordinates, as a colour reference
+  // Every pixel, row by row from the top.
+  std::vector<COLORREF> Pixels() const;
+  // How many pixels lie within tolerance of the colour in every channel.
+  int Count(COLORREF colour, int tolerance = 0) const;
+  // The box around the pixels within tolerance of the colour; empty when there are none.
+  RECT BoxOf(COLORREF colour, int tolerance) const;
+
+ private:
+  COLORREF Pixel(int x, int y) const;
+  int width_, height_;
+  win::MemoryDC dc_;
+  DWORD* bits_ = nullptr;  // 0x00RRGGBB
+  win::Bitmap bitmap_;
+  win::SelectScope select_;
+};
+
+// The pixels of the screen as they are drawn now.
 class ScreenShot {
  public:
   explicit ScreenShot(const RECT& area);
   COLORREF At(int x, int y) const;  // screen coordinates, as a colour reference
+  std::vector<COLORREF> Pixels() const { return canvas_.Pixels(); }
   // How many pixels lie within tolerance of the colour in every channel.
-  int Count(COLORREF colour, int tolerance = 0) const;
+  int Count(COLORREF colour, int tolerance = 0) const { return canvas_.Count(colour, tolerance); }
   const RECT& Area() const { return area_; }
 
  private:
   RECT area_;
-  std::vector<DWORD> pixels_;
+  Canvas canvas_;
 };
 
 // Whether the notification area shows the program's icon (its lit orange tile).

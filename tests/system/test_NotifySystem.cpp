@@ -39,11 +39,6 @@ SIZE TextExtent(const char* face, int height, const std::string& text) {
   return size;
 }
 
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
 class NotifySystem : public testing::Test {
  protected:
   void SetUp() override {
@@ -109,8 +104,8 @@ TEST_F(NotifySystem, AfterASwitchByHotkeyTheWorkspaceNameShowsBottomRightAndFade
   // Wine draws layered windows opaque, so the screen holds the popup's own colours.
   const ScreenShot shot(r);
   const int midX = (r.left + r.right) / 2;
-  EXPECT_TRUE(Near(RGB(255, 255, 255), shot.At(midX, r.top), 3)) << "white at the top";
-  EXPECT_TRUE(Near(RGB(51, 102, 204), shot.At(midX, r.bottom - 1), 10)) << "blue at the bottom";
+  EXPECT_TRUE(NearColour(RGB(255, 255, 255), shot.At(midX, r.top), 3)) << "white at the top";
+  EXPECT_TRUE(NearColour(RGB(51, 102, 204), shot.At(midX, r.bottom - 1), 10)) << "blue at the bottom";
   const ScreenShot middle(RECT{r.left + 20, r.top + 10, r.right - 20, r.bottom - 10});
   EXPECT_GT(middle.Count(RGB(0, 0, 0), 90), 30) << "dark text in the middle";
 
@@ -245,7 +240,7 @@ std::vector<RECT> LinkBands(const RECT& card) {
   for (int y = left.top; y < left.bottom; ++y) {
     int first = -1, last = -1;
     for (int x = left.left; x < left.right; ++x) {
-      if (Near(shot.At(x, y), RGB(0, 0, 255), 60)) {
+      if (NearColour(shot.At(x, y), RGB(0, 0, 255), 60)) {
         if (first < 0) first = x;
         last = x;
       }

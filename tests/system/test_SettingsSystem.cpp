@@ -166,14 +166,6 @@ HWND IconControl(HWND box) {
   return nullptr;
 }
 
-std::vector<COLORREF> Pixels(HDC dc, int width, int height) {
-  std::vector<COLORREF> pixels;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(dc, x, y));
-  }
-  return pixels;
-}
-
 // The icon control's pixels and, drawn the same size on the colour of its top-left
 // corner, those of one system icon.
 struct IconPixels {
@@ -184,24 +176,13 @@ IconPixels Compare(HWND control, LPCSTR systemIcon) {
   RECT r;
   GetWindowRect(control, &r);
   const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  IconPixels result;
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  result.shown = Pixels(memory, width, height);
-  HBRUSH background = CreateSolidBrush(result.shown.front());
+  const ScreenShot shot(RECT{r.left, r.top, r.left + width, r.top + height});
+  Canvas drawn(width, height);
+  const win::Brush background(CreateSolidBrush(shot.At(r.left, r.top)));
   RECT all{0, 0, width, height};
-  FillRect(memory, &all, background);
-  DeleteObject(background);
-  DrawIconEx(memory, 0, 0, LoadIconA(nullptr, systemIcon), width, height, 0, nullptr, DI_NORMAL);
-  result.drawn = Pixels(memory, width, height);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return result;
+  FillRect(drawn.dc(), &all, background);
+  DrawIconEx(drawn.dc(), 0, 0, LoadIconA(nullptr, systemIcon), width, height, 0, nullptr, DI_NORMAL);
+  return IconPixels{shot.Pixels(), drawn.Pixels()};
 }
 
 LPCSTR SystemIconOf(UINT style) { return style == kIconInformation ? IDI_ASTERISK : IDI_EXCLAMATION; }

@@ -12,6 +12,8 @@
 #include "notify/PopupAlarmWindow.h"
 
 using notify_test::Opacity;
+using qs::test::Canvas;
+using qs::test::NearColour;
 using qs::test::WaitFor;
 
 namespace {
@@ -316,60 +318,6 @@ TEST_F(PopupAlarmWindowTest, DraggingWithoutRememberingAndLosingTheCapture) {
   EXPECT_TRUE(EqualRect(&dropped, &now));
 }
 
-// Paints into a 32-bit bitmap through PaintBackground, as the settings preview does.
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    GdiFlush();
-    const DWORD p = bits_[y * w_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  // The box around the pixels near a colour; empty when there are none.
-  RECT BoxOf(COLORREF c, int tolerance) const {
-    RECT box{w_, h_, 0, 0};
-    for (int y = 0; y < h_; ++y) {
-      for (int x = 0; x < w_; ++x) {
-        const COLORREF p = At(x, y);
-        if (std::abs(GetRValue(p) - GetRValue(c)) <= tolerance && std::abs(GetGValue(p) - GetGValue(c)) <= tolerance &&
-            std::abs(GetBValue(p) - GetBValue(c)) <= tolerance) {
-          box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
-                     std::max<LONG>(box.bottom, y + 1)};
-        }
-      }
-    }
-    return box;
-  }
-
- private:
-  int w_, h_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-  DWORD* bits_ = nullptr;
-};
-
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
 TEST_F(PopupAlarmWindowTest, PaintsAVerticalGradientWithCentredText) {
   PopupAlarmWindow popup;  // painting needs no window
   popup.SetFont("Tahoma", 23, true, false, false);
@@ -377,12 +325,13 @@ TEST_F(PopupAlarmWindowTest, PaintsAVerticalGradientWithCentredText) {
   popup.fontColor = RGB(200, 0, 0);
   popup.firstColor = RGB(255, 255, 255);
   popup.secondColor = RGB(51, 102, 204);
+  // Painted into a bitmap, as the settings preview does.
   Canvas canvas(160, 60);
   popup.PaintBackground(canvas.dc(), RECT{0, 0, 160, 60});
 
-  EXPECT_TRUE(Near(RGB(255, 255, 255), canvas.At(3, 0), 2));
-  EXPECT_TRUE(Near(RGB(51, 102, 204), canvas.At(3, 59), 8));
-  EXPECT_TRUE(Near(RGB(153, 178, 229), canvas.At(3, 30), 10)) << "halfway between the two colours";
+  EXPECT_TRUE(NearColour(RGB(255, 255, 255), canvas.At(3, 0), 2));
+  EXPECT_TRUE(NearColour(RGB(51, 102, 204), canvas.At(3, 59), 8));
+  EXPECT_TRUE(NearColour(RGB(153, 178, 229), canvas.At(3, 30), 10)) << "halfway between the two colours";
   EXPECT_EQ(canvas.At(3, 20), canvas.At(150, 20)) << "vertical: one colour across a row";
 
   const RECT text = canvas.BoxOf(RGB(200, 0, 0), 10);
