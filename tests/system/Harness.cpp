@@ -426,6 +426,25 @@ bool MutexExists(const char* name) {
   return true;
 }
 
+RECT WorkArea() {
+  RECT r{0, 0, 0, 0};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+  return r;
+}
+
+SIZE TextExtent(HFONT font, const std::string& text) {
+  win::WindowDC screen(nullptr);
+  win::SelectScope select(screen, font);
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
+SIZE TextExtent(const char* face, int height, const std::string& text) {
+  const win::Font font(CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, face));
+  return TextExtent(font, text);
+}
+
 bool NearColour(COLORREF a, COLORREF b, int tolerance) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;

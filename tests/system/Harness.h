@@ -163,6 +163,13 @@ void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
 // Named kernel objects.
 bool MutexExists(const char* name);
 
+// The primary monitor's work area.
+RECT WorkArea();
+// The size of a text in a font, measured on the screen.
+SIZE TextExtent(HFONT font, const std::string& text);
+// The same in a font of this face and logical height.
+SIZE TextExtent(const char* face, int height, const std::string& text);
+
 // True when the two colours differ by at most tolerance in every channel.
 bool NearColour(COLORREF a, COLORREF b, int tolerance);
 

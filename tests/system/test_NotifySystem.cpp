@@ -21,24 +21,6 @@ namespace {
 const char kPopupClass[] = "QsPopupAlarmWindow";
 const char kCardClass[] = "QsQuickInfoWindow";
 
-RECT WorkArea() {
-  RECT r;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-  return r;
-}
-
-SIZE TextExtent(const char* face, int height, const std::string& text) {
-  HFONT font = CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, face);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{0, 0};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  DeleteObject(font);
-  return size;
-}
-
 class NotifySystem : public testing::Test {
  protected:
   void SetUp() override {

@@ -143,9 +143,8 @@ TEST_F(InformWndPartTest, ShowsTheNameBottomRightTranslucent) {
   part.OnCommandExecuted(RanCommand(11));
   ASSERT_TRUE(Shown());
   EXPECT_EQ("E-Mail", part.Popup().text);
-  RECT work, r;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  GetWindowRect(part.Popup().hwnd(), &r);
+  const RECT work = qs::test::WorkArea();
+  const RECT r = notify_test::WindowRect(part.Popup().hwnd());
   EXPECT_EQ(work.right, r.right);
   EXPECT_EQ(work.bottom, r.bottom);
   EXPECT_EQ(190, Opacity(part.Popup().hwnd()));
@@ -178,9 +177,8 @@ TEST_F(InformWndPartTest, ApplyingSettingsCreatesDestroysAndHides) {
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(PopupAlarmWindow::hasRememberedPosition);
   part.OnCommandExecuted(RanCommand(1));
-  RECT work, r;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  GetWindowRect(part.Popup().hwnd(), &r);
+  const RECT work = qs::test::WorkArea();
+  const RECT r = notify_test::WindowRect(part.Popup().hwnd());
   EXPECT_EQ(work.right, r.right);
   EXPECT_EQ(work.bottom, r.bottom);
 }

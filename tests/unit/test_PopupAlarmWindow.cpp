@@ -14,7 +14,9 @@
 using notify_test::Opacity;
 using qs::test::Canvas;
 using qs::test::NearColour;
+using qs::test::TextExtent;
 using qs::test::WaitFor;
+using qs::test::WorkArea;
 
 namespace {
 
@@ -35,24 +37,6 @@ class RecordingPopup : public PopupAlarmWindow {
     return result;
   }
 };
-
-RECT WorkArea() {
-  RECT r;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-  return r;
-}
-
-SIZE TextExtent(const char* face, int height, const std::string& text) {
-  HFONT font = CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, face);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{0, 0};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  DeleteObject(font);
-  return size;
-}
 
 bool Visible(const PopupAlarmWindow& popup) { return IsWindowVisible(popup.hwnd()) != FALSE; }
 

@@ -19,6 +19,7 @@ using notify_test::MoveMouseTo;
 using notify_test::Opacity;
 using notify_test::WindowRect;
 using qs::test::WaitFor;
+using qs::test::WorkArea;
 
 namespace {
 
@@ -36,12 +37,6 @@ class SettingsSpy : public IApplicationPart {
     }
   }
 };
-
-RECT WorkArea() {
-  RECT r;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-  return r;
-}
 
 POINT ToScreen(HWND window, POINT client) {
   ClientToScreen(window, &client);
@@ -124,9 +119,7 @@ TEST_F(QuickInfoWindowTest, ShowsA400By280CardInTheBottomRightCorner) {
 }
 
 TEST_F(QuickInfoWindowTest, FourTrebuchetFontsSizedInPoints) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const int dpi = GetDeviceCaps(win::WindowDC(nullptr), LOGPIXELSY);
   const struct {
     const char* what;
     HFONT font;
@@ -197,12 +190,7 @@ TEST_F(QuickInfoWindowTest, HandCursorExactlyOverTheLinkTexts) {
 
   // The hit area is the text in the link font, from the row's left margin.
   const QuickInfoRow& next = Row("Next workspace");
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, card().linkFont.Get());
-  SIZE text{};
-  GetTextExtentPoint32A(dc, "Next workspace", 14, &text);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  const SIZE text = qs::test::TextExtent(card().linkFont, "Next workspace");
   EXPECT_EQ(4, next.labelRect.left);
   EXPECT_EQ(text.cx, next.labelRect.right - next.labelRect.left);
 
