@@ -141,6 +141,36 @@ std::string MessageBoxText(HWND box) {
 }
 
 namespace {
+BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+  return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> found;
+  EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The edit inside the cmb13 combo box (1148), or the older edt1 (1152).
+HWND FileNameEdit(HWND dialog) {
+  for (HWND child : Descendants(dialog)) {
+    if (ClassName(child) != "Edit" || !IsWindowVisible(child)) continue;
+    for (HWND up = child; up && up != dialog; up = GetParent(up)) {
+      const int id = GetDlgCtrlID(up);
+      if (id == 1148 || id == 1152) return child;
+    }
+  }
+  return nullptr;
+}
+
+void PressButton(HWND dialog, int button) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+}
+
+namespace {
 const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 const char kLocalAppData[] = "Local AppData";
 }  // namespace
@@ -243,6 +273,36 @@ bool ProgramProcess::Quit(DWORD budgetMs) {
 HWND ProgramProcess::FindWindowTitled(const char* title, const char* className) const {
   std::vector<HWND> windows = ProcessWindows(pi_.dwProcessId, className, title, true);
   return windows.empty() ? nullptr : windows.front();
+}
+
+HWND VisibleDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which) {
+  for (HWND dialog : ProcessWindows(program.Pid(), "#32770", nullptr, true)) {
+    if (dialog != program.MainWindow() && which(dialog)) return dialog;
+  }
+  return nullptr;
+}
+
+HWND WaitForDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which, DWORD budgetMs) {
+  HWND found = nullptr;
+  WaitFor([&] { return (found = VisibleDialog(program, which)) != nullptr; }, budgetMs);
+  return found;
+}
+
+HWND WaitForFileDialog(const ProgramProcess& program) {
+  return WaitForDialog(program, [](HWND d) { return FileNameEdit(d) != nullptr; });
+}
+
+bool ChooseFile(const ProgramProcess& program, UINT command, const std::string& path) {
+  PostMessageA(program.MainWindow(), WM_COMMAND, command, 0);
+  HWND dialog = WaitForFileDialog(program);
+  if (!dialog) return false;
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL,
+                           10000, &result)) {
+    return false;
+  }
+  PressButton(dialog, IDOK);
+  return true;
 }
 
 bool HelperProcess::Start(const std::string& exeName, const std::vector<std::string>& args) {

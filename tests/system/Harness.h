@@ -36,6 +36,13 @@ std::vector<HWND> ProcessWindows(DWORD pid, const char* className = nullptr, con
 // The text of a message box's message (its static control 0xFFFF).
 std::string MessageBoxText(HWND box);
 
+// Every child window below parent, at any depth.
+std::vector<HWND> Descendants(HWND parent);
+// The file-name edit of an explorer-style file dialog, or nullptr.
+HWND FileNameEdit(HWND dialog);
+// Presses a dialog's button as a click does.
+void PressButton(HWND dialog, int button);
+
 // Redirects the per-user local application data folder of the test's desktop to a
 // folder of the test's own while it lives.
 class LocalAppDataOverride {
@@ -93,6 +100,17 @@ class ProgramProcess : public ChildProcess {
  private:
   HWND mainWindow_ = nullptr;
 };
+
+// A visible dialog of the program other than its main window that satisfies which;
+// the Wait form polls for one until the budget is spent.
+HWND VisibleDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which);
+HWND WaitForDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which, DWORD budgetMs = 20000);
+// The program's save or open dialog, once it shows.
+HWND WaitForFileDialog(const ProgramProcess& program);
+// Chooses a tray menu command that opens a save or open dialog, types the path
+// into it and presses its Save or Open button; false when no dialog came or the
+// path could not be typed.
+bool ChooseFile(const ProgramProcess& program, UINT command, const std::string& path);
 
 // One run of a helper program of tests/helpers; killed when the object goes.
 class HelperProcess : public ChildProcess {

@@ -121,39 +121,9 @@ TEST_F(NotifySystem, TurnedOffInTheSettingsThereIsNoPopup) {
   EXPECT_FALSE(Exists(kPopupClass));
 }
 
-BOOL CALLBACK FindFileNameEdit(HWND child, LPARAM param) {
-  // The explorer dialog's file name box: the edit in combo box 1148, or edit 1152.
-  if (ClassName(child) != "Edit" || !IsWindowVisible(child)) return TRUE;
-  const int id = GetDlgCtrlID(child), parentId = GetDlgCtrlID(GetParent(child));
-  if (id == 1152 || parentId == 1148) {
-    *reinterpret_cast<HWND*>(param) = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // Imports a settings file through the tray menu's Import and its open dialog.
 void Import(const ProgramProcess& program, const std::string& path) {
-  PostMessageA(program.MainWindow(), WM_COMMAND, ID_SETTINGS_IMPORT, 0);
-  HWND edit = nullptr;
-  HWND dialog = nullptr;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (HWND d : ProcessWindows(program.Pid(), "#32770", nullptr, true)) {
-          if (d == program.MainWindow()) continue;
-          EnumChildWindows(d, &FindFileNameEdit, reinterpret_cast<LPARAM>(&edit));
-          if (edit) {
-            dialog = d;
-            return true;
-          }
-        }
-        return false;
-      },
-      20000))
-      << "no open dialog";
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL, 10000, &result);
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, path)) << "no open dialog";
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = program.FindWindowTitled("Import settings", "#32770")) != nullptr; }, 20000));
   EXPECT_EQ("The settings successfully imported.", MessageBoxText(box));

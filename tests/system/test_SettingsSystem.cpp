@@ -66,52 +66,6 @@ Settings OtherFile() {
 
 // ---- Dialogs of the program, seen from outside ----
 
-BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
-  reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
-  return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND parent) {
-  std::vector<HWND> found;
-  EnumChildWindows(parent, &CollectChild, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-// The file-name edit of an explorer-style file dialog: the edit inside the
-// cmb13 combo box (1148), or the older edt1 (1152).
-HWND FileNameEdit(HWND dialog) {
-  for (HWND child : Descendants(dialog)) {
-    if (ClassName(child) != "Edit" || !IsWindowVisible(child)) continue;
-    for (HWND up = child; up && up != dialog; up = GetParent(up)) {
-      const int id = GetDlgCtrlID(up);
-      if (id == 1148 || id == 1152) return child;
-    }
-  }
-  return nullptr;
-}
-
-HWND VisibleDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which) {
-  for (HWND dialog : ProcessWindows(program.Pid(), "#32770", nullptr, true)) {
-    if (dialog != program.MainWindow() && which(dialog)) return dialog;
-  }
-  return nullptr;
-}
-
-HWND WaitForDialog(const ProgramProcess& program, const std::function<bool(HWND)>& which) {
-  HWND found = nullptr;
-  WaitFor([&] { return (found = VisibleDialog(program, which)) != nullptr; }, 20000);
-  return found;
-}
-
-HWND WaitForFileDialog(const ProgramProcess& program) {
-  return WaitForDialog(program, [](HWND d) { return FileNameEdit(d) != nullptr; });
-}
-
-void Press(HWND dialog, int button) {
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-}
-
 // The items of a combo box of another process, asked for in UTF-16: Wine hands a
 // Unicode combo box's items to an ANSI asker unconverted.
 std::vector<std::string> ComboItems(HWND combo) {
@@ -137,23 +91,11 @@ std::string ControlText(HWND control) {
   return text;
 }
 
-// Chooses Export or Import in the tray menu, types the path into the dialog and
-// presses its Save or Open button.
-void ChooseFile(const ProgramProcess& program, UINT command, const std::string& path) {
-  PostMessageA(program.MainWindow(), WM_COMMAND, command, 0);
-  HWND dialog = WaitForFileDialog(program);
-  ASSERT_NE(dialog, nullptr) << "no file dialog";
-  DWORD_PTR result = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
-                                  SMTO_NORMAL, 10000, &result));
-  Press(dialog, IDOK);
-}
-
 // The question the save dialog asks before it replaces a file: answered Yes.
 void ConfirmReplace(const ProgramProcess& program) {
   HWND question = WaitForDialog(program, [](HWND d) { return GetDlgItem(d, IDYES) != nullptr; });
   ASSERT_NE(question, nullptr) << "no question before replacing the file";
-  Press(question, IDYES);
+  PressButton(question, IDYES);
 }
 
 // ---- Which icon a message box shows: its pixels on screen against the system's
@@ -205,7 +147,7 @@ void ExpectMessage(const ProgramProcess& program, const char* caption, const std
     const IconPixels p = Compare(control, SystemIconOf(other));
     EXPECT_NE(p.shown, p.drawn) << "the box shows the icon " << std::hex << other;
   }
-  Press(box, IDOK);
+  PressButton(box, IDOK);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
 }
 
@@ -289,7 +231,7 @@ TEST_F(SettingsSystem, WithAFileInPlaceOfTheFolderTheProgramRunsOnItsSettingsInM
   ASSERT_TRUE(program.Start());
   EXPECT_TRUE(program.RoundTrip());
   // The record in memory is the full defaults, as an export shows.
-  ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"));
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"))) << "no file dialog";
   ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
   EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), FormatSettingsFile(Defaults()));
   QuitNormally(program);
@@ -395,7 +337,7 @@ TEST_F(SettingsSystem, ExportWritesTheRecordInForceAndLeavesTheSettingsFileAlone
   PutSettingsFile(kHandWritten);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"));
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"))) << "no file dialog";
   ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
   EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), FormatSettingsFile(HandWritten()));
   EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
@@ -406,7 +348,7 @@ TEST_F(SettingsSystem, ExportOverAnExistingFileAsksFirstAndThenReplacesItWhole) 
   WriteFile(Elsewhere("existing.cfg"), std::string(5000, '#') + "\r\n");
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("existing.cfg"));
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("existing.cfg"))) << "no file dialog";
   ConfirmReplace(program);
   ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
   EXPECT_EQ(ReadFile(Elsewhere("existing.cfg")), FormatSettingsFile(Defaults()));
@@ -419,7 +361,7 @@ TEST_F(SettingsSystem, ExportToAFileThatCannotBeWrittenShowsTheFailureAndKeepsTh
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  ChooseFile(program, ID_SETTINGS_EXPORT, target);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, target)) << "no file dialog";
   ConfirmReplace(program);
   ExpectMessage(program, "Export settings", "Export failed.\nCan't open configuration file", kIconExclamation);
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -434,7 +376,7 @@ TEST_F(SettingsSystem, ImportOfAGoodFileReplacesTheSettingsAndRewritesTheSetting
   WriteFile(Elsewhere("import.cfg"), kOtherFile);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"));
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"))) << "no file dialog";
   ExpectMessage(program, "Import settings", "The settings successfully imported.", kIconInformation);
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
   EXPECT_EQ(ReadFile(Elsewhere("import.cfg")), kOtherFile);
@@ -446,7 +388,7 @@ TEST_F(SettingsSystem, ImportedHotkeysReplaceTheOldOnes) {
   WriteFile(Elsewhere("import.cfg"), kOtherFile + "Hotkeys.Close Quintessador = F9 + Alt + Ctrl\r\n");
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"));
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"))) << "no file dialog";
   ExpectMessage(program, "Import settings", "The settings successfully imported.", kIconInformation);
   ASSERT_TRUE(program.RoundTrip());
   PressKeyWithModifiers(VK_F9, true, true, false, false);
@@ -471,7 +413,7 @@ TEST_P(ImportFailures, ShowTheFailureAndChangeNeitherTheSettingsNorTheFile) {
   const std::string path = GetParam().arrange(appData_);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  ChooseFile(program, ID_SETTINGS_IMPORT, path);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, path)) << "no file dialog";
   ExpectMessage(program, "Import settings", std::string("Import failed.\n") + GetParam().failure, kIconExclamation);
   EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
   // The settings in memory are still those of the file, not the defaults.
@@ -523,7 +465,7 @@ TEST_F(SettingsSystem, BothDialogsOfferSettingsFilesFirstAndAddTheirExtension) {
     EXPECT_TRUE(!readOnly || !IsWindowVisible(readOnly)) << "the read-only box is shown";
     const std::string typed = Elsewhere(c.typed);
     SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-    Press(dialog, IDOK);
+    PressButton(dialog, IDOK);
     ExpectMessage(program, c.caption, c.done, kIconInformation);
   }
   EXPECT_EQ(ReadFile(Elsewhere("exported.cfg")), FormatSettingsFile(Defaults()));
@@ -543,7 +485,7 @@ TEST_F(SettingsSystem, CancellingEitherDialogDoesNothing) {
     HWND dialog = WaitForFileDialog(program);
     ASSERT_NE(dialog, nullptr);
     SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    Press(dialog, IDCANCEL);
+    PressButton(dialog, IDCANCEL);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
     ASSERT_TRUE(program.RoundTrip());
     EXPECT_EQ(VisibleDialog(program, [](HWND) { return true; }), nullptr) << "a box appeared";
