@@ -97,11 +97,6 @@ void Shot(const std::string& folder, const char* name, const ProgramProcess& pro
   std::printf("%s %s\n", SaveScreen(path) ? "wrote" : "FAILED", path.c_str());
 }
 
-HWND VisibleMenu(const ProgramProcess& program) {
-  std::vector<HWND> menus = ProcessWindows(program.Pid(), "#32768", nullptr, true);
-  return menus.empty() ? nullptr : menus.front();
-}
-
 int Tour(const std::string& folder) {
   LocalAppDataOverride appData(FreshTestFolder("tour-appdata"));
   std::vector<HWND> samples = MakeSampleWindows();
@@ -119,20 +114,20 @@ int Tour(const std::string& folder) {
   GetWindowRect(FindWindowA("Shell_TrayWnd", nullptr), &tray);
   MoveCursorTo(tray.right - 12, tray.top + 4);
   PostMessageA(program.MainWindow(), RegisterWindowMessageA("WM_TRAYICON"), 0, WM_RBUTTONUP);
-  WaitFor([&] { return VisibleMenu(program) != nullptr; });
+  WaitFor([&] { return program.FindVisibleWindow("#32768") != nullptr; });
   Shot(folder, "02-tray-menu", program);
   PressKey(VK_ESCAPE);
-  WaitFor([&] { return VisibleMenu(program) == nullptr; });
+  WaitFor([&] { return program.FindVisibleWindow("#32768") == nullptr; });
 
   PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_ABOUT, 0);
   HWND about = nullptr;
-  WaitFor([&] { return (about = program.FindWindowTitled("About", "#32770")) != nullptr; });
+  WaitFor([&] { return (about = program.FindVisibleWindow("#32770", "About")) != nullptr; });
   Shot(folder, "03-about-box", program);
   if (about) PostMessageA(about, WM_COMMAND, IDOK, 0);
-  WaitFor([&] { return program.FindWindowTitled("About", "#32770") == nullptr; });
+  WaitFor([&] { return program.FindVisibleWindow("#32770", "About") == nullptr; });
 
   // One click on the tray icon: the quick help card, after 1.5 double-click times.
-  auto visible = [&](const char* className) { return !ProcessWindows(program.Pid(), className, nullptr, true).empty(); };
+  auto visible = [&](const char* className) { return program.FindVisibleWindow(className) != nullptr; };
   const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
   PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDOWN);
   PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);

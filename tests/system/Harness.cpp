@@ -270,7 +270,7 @@ bool ProgramProcess::Quit(DWORD budgetMs) {
   return WaitForExit(budgetMs);
 }
 
-HWND ProgramProcess::FindWindowTitled(const char* title, const char* className) const {
+HWND ProgramProcess::FindVisibleWindow(const char* className, const char* title) const {
   std::vector<HWND> windows = ProcessWindows(pi_.dwProcessId, className, title, true);
   return windows.empty() ? nullptr : windows.front();
 }

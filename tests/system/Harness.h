@@ -94,8 +94,9 @@ class ProgramProcess : public ChildProcess {
   // Asks the program to quit through its tray menu command and waits for it.
   bool Quit(DWORD budgetMs = 20000);
 
-  // A visible top-level window of the program with this title.
-  HWND FindWindowTitled(const char* title, const char* className = nullptr) const;
+  // A visible top-level window of the program of this class (and with this title,
+  // if given).
+  HWND FindVisibleWindow(const char* className, const char* title = nullptr) const;
 
  private:
   HWND mainWindow_ = nullptr;

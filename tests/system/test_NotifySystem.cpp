@@ -42,10 +42,7 @@ class NotifySystem : public testing::Test {
     ASSERT_TRUE(program.RoundTrip());
   }
 
-  HWND Visible(const char* className) const {
-    std::vector<HWND> windows = ProcessWindows(program.Pid(), className, nullptr, true);
-    return windows.empty() ? nullptr : windows.front();
-  }
+  HWND Visible(const char* className) const { return program.FindVisibleWindow(className); }
   bool Exists(const char* className) const { return !ProcessWindows(program.Pid(), className).empty(); }
 
   void SwitchByWin2() { PressKeyWithModifiers('2', false, false, false, true); }
@@ -125,10 +122,10 @@ TEST_F(NotifySystem, TurnedOffInTheSettingsThereIsNoPopup) {
 void Import(const ProgramProcess& program, const std::string& path) {
   ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, path)) << "no open dialog";
   HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = program.FindWindowTitled("Import settings", "#32770")) != nullptr; }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return (box = program.FindVisibleWindow("#32770", "Import settings")) != nullptr; }, 20000));
   EXPECT_EQ("The settings successfully imported.", MessageBoxText(box));
   PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitFor([&] { return program.FindWindowTitled("Import settings", "#32770") == nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return program.FindVisibleWindow("#32770", "Import settings") == nullptr; }));
 }
 
 TEST_F(NotifySystem, ImportingSettingsThatTurnItOffDestroysTheShownPopup) {

@@ -24,7 +24,7 @@ class Startup : public testing::Test {
   // Waits for a message box of a process, checks its caption and text, presses OK.
   static void ExpectRefusal(ProgramProcess& process, const char* caption, const char* text) {
     HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = process.FindWindowTitled(caption, "#32770")) != nullptr; }))
+    ASSERT_TRUE(WaitFor([&] { return (box = process.FindVisibleWindow("#32770", caption)) != nullptr; }))
         << "no \"" << caption << "\" box";
     EXPECT_EQ(MessageBoxText(box), text);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -101,10 +101,7 @@ TEST_F(Startup, TheTrayCallbackOpensTheMenuAtTheCursorOnRightButtonUp) {
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
   const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
-  auto menuWindow = [&]() -> HWND {
-    std::vector<HWND> menus = ProcessWindows(program.Pid(), "#32768", nullptr, true);
-    return menus.empty() ? nullptr : menus.front();
-  };
+  auto menuWindow = [&] { return program.FindVisibleWindow("#32768"); };
 
   // Other mouse notifications open nothing.
   for (UINT mouse : {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_MBUTTONUP}) PostMessageA(program.MainWindow(), trayMessage, 0, mouse);
@@ -130,7 +127,7 @@ TEST_F(Startup, TheAboutBoxOpensFromTheMenuAndClosesWithEscape) {
   ASSERT_TRUE(program.Start());
   PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_ABOUT, 0);
   HWND about = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (about = program.FindWindowTitled("About", "#32770")) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return (about = program.FindVisibleWindow("#32770", "About")) != nullptr; }));
   char version[64] = "";
   bool sawVersion = false;
   for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
