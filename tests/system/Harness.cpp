@@ -24,24 +24,30 @@ std::string ProgramPath() { return WindowsPath(QS_BUILD_DIR "/Quintessador.exe")
 
 std::string HelperPath(const std::string& exeName) { return WindowsPath(QS_HELPER_DIR "/" + exeName); }
 
+std::set<std::string> FolderEntries(const std::string& folder) {
+  std::set<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = data.cFileName;
+    if (name != "." && name != "..") names.insert(name);
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return names;
+}
+
 namespace {
 
 void RemoveTree(const std::string& path) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string child = path + "\\" + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(child.c_str());
-      }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+  for (const std::string& name : FolderEntries(path)) {
+    const std::string child = path + "\\" + name;
+    if (DirectoryExists(child)) {
+      RemoveTree(child);
+    } else {
+      SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(child.c_str());
+    }
   }
   RemoveDirectoryA(path.c_str());
 }
@@ -51,7 +57,8 @@ void RemoveTree(const std::string& path) {
 std::string FreshTestFolder(const std::string& name) {
   const std::string root = WindowsPath(QS_BUILD_DIR "/testdata");
   CreateDirectoryA(root.c_str(), nullptr);
-  const std::string folder = root + "\\" + name;
+  std::string folder = root + "\\";
+  for (char c : name) folder += c == '/' ? '-' : c;
   RemoveTree(folder);
   CreateDirectoryA(folder.c_str(), nullptr);
   return folder;

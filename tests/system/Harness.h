@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ namespace qs::test {
 std::string WindowsPath(const std::string& unixPath);
 std::string ProgramPath();
 std::string HelperPath(const std::string& exeName);
-// A fresh, empty folder under the build tree for one test.
+// A fresh, empty folder under the build tree for one test; a '/' of the name (as
+// in a parameterised test's) becomes '-'.
 std::string FreshTestFolder(const std::string& name);
+// The names of everything directly in a folder; empty when it does not exist.
+std::set<std::string> FolderEntries(const std::string& folder);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -157,11 +157,7 @@ class SettingsSystem : public testing::Test {
  protected:
   void SetUp() override {
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string folderName = "SettingsSystem-" + name;
-    for (char& c : folderName) {
-      if (c == '/') c = '-';
-    }
-    appData_ = FreshTestFolder(folderName);
+    appData_ = FreshTestFolder("SettingsSystem-" + name);
     redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
   }
 

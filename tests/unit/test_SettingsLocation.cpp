@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../system/Harness.h"
+#include "Harness.h"
 #include "app/Application.h"
 #include "app/IApplicationPart.h"
 #include "settings/SettingsFile.h"
@@ -23,18 +23,7 @@ std::string TestFolder() {
   return FreshTestFolder(std::string("Location-") + testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
-bool IsEmptyFolder(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool empty = true;
-  do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") empty = false;
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-  return empty;
-}
+bool IsEmptyFolder(const std::string& folder) { return DirectoryExists(folder) && FolderEntries(folder).empty(); }
 
 class CurrentDirectory {
  public:

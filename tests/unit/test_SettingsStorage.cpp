@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../system/Harness.h"
+#include "Harness.h"
 #include "settings/SettingsFile.h"
 
 namespace qs::test {
@@ -23,25 +23,7 @@ const std::string kOldText = "Workspaces.WsNo1=Kept\r\n\r\nMouse.TriggerKey=3\r\
 
 std::string TestFolder() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("Storage-") + info->test_suite_name() + "-" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '-';
-  }
-  return FreshTestFolder(name);
-}
-
-// Names of everything directly in a folder, so a stray temporary file shows.
-std::set<std::string> FolderEntries(const std::string& folder) {
-  std::set<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = data.cFileName;
-    if (name != "." && name != "..") names.insert(name);
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-  return names;
+  return FreshTestFolder(std::string("Storage-") + info->test_suite_name() + "-" + info->name());
 }
 
 Settings Sample() {
@@ -61,22 +43,6 @@ std::string WriteFailure(const Settings& settings, const std::string& path) {
   }
   return "";
 }
-
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE h) : h_(h) {}
-  ~ScopedHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  HANDLE get() const { return h_; }
-  void Close() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE h_;
-};
 
 HANDLE OpenForReading(const std::string& path, DWORD share) {
   return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -166,14 +132,14 @@ TEST(WriteSettingsFile, AFileHeldOpenWithoutDeleteSharingStaysWholeAndTheNextWri
   const std::string folder = TestFolder();
   const std::string path = folder + "\\settings.cfg";
   WriteFile(path, kOldText);
-  ScopedHandle holder(OpenForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE));
-  ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+  win::KernelHandle holder(OpenForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE));
+  ASSERT_NE(holder.Get(), INVALID_HANDLE_VALUE);
 
   EXPECT_EQ(WriteFailure(Sample(), path), kCantOpen);
   EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"settings.cfg"});
   EXPECT_EQ(ReadFile(path), kOldText);
 
-  holder.Close();
+  holder.Reset();
   ASSERT_EQ(WriteFailure(Sample(), path), "");
   EXPECT_EQ(ReadFile(path), FormatSettingsFile(Sample()));
 }
@@ -186,11 +152,11 @@ TEST_P(HeldOpenWrites, LeaveEitherTheOldOrTheNewTextWhole) {
   const std::string folder = TestFolder();
   const std::string path = folder + "\\settings.cfg";
   WriteFile(path, kOldText);
-  ScopedHandle holder(OpenForReading(path, GetParam()));
-  ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+  win::KernelHandle holder(OpenForReading(path, GetParam()));
+  ASSERT_NE(holder.Get(), INVALID_HANDLE_VALUE);
 
   const std::string failure = WriteFailure(Sample(), path);
-  holder.Close();
+  holder.Reset();
   if (failure.empty()) {
     EXPECT_EQ(ReadFile(path), FormatSettingsFile(Sample()));
   } else {
