@@ -48,8 +48,8 @@ class TemporaryFile {
 };
 
 bool WriteWhole(const std::string& path, const std::string& text) {
-  win::UniqueHandle<win::KernelTraits> file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   size_t done = 0;
   while (done < text.size()) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "win/Handles.h"
 #include "workspaces/VirtualDesktopPart.h"
 #include "workspaces/WindowRequests.h"
 
@@ -78,12 +79,11 @@ VisibilityWait WaitForVisibility(const WindowList& windows, bool wantVisible,
   for (HWND window : windows) {
     if (!IsWindow(window) || HasVisibility(window, wantVisible)) continue;
     auto* task = new HangMonitorTask{cell->Get(), window, wantVisible, cell};
-    HANDLE thread = CreateThread(nullptr, 0, &HangMonitor, task, 0, nullptr);
+    const win::KernelHandle thread(CreateThread(nullptr, 0, &HangMonitor, task, 0, nullptr));
     if (!thread) {
       delete task;  // not watched, as when the thread cannot be made
       continue;
     }
-    CloseHandle(thread);
     result.monitored.push_back(window);
   }
   return result;
@@ -92,7 +92,7 @@ VisibilityWait WaitForVisibility(const WindowList& windows, bool wantVisible,
 DWORD WINAPI HangMonitor(LPVOID param) {
   std::unique_ptr<HangMonitorTask> task(static_cast<HangMonitorTask*>(param));
   const std::string name = HangMonitorMutexName(task->window);
-  HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
+  const win::KernelHandle mutex(CreateMutexA(nullptr, TRUE, name.c_str()));
   const bool watchedAlready = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
   if (mutex && !watchedAlready && IsWindow(task->window)) {
     WorkspaceIndexCell& cell = *task->cell;
@@ -112,6 +112,5 @@ DWORD WINAPI HangMonitor(LPVOID param) {
       if (!IsWindow(task->window)) break;
     }
   }
-  if (mutex) CloseHandle(mutex);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "win/Handles.h"
+
 namespace {
 
 // The 32-bit toolbar button record as the toolbar writes it into the shell's memory.
@@ -24,12 +26,11 @@ class ToolbarReader {
   explicit ToolbarReader(HWND toolbar) : toolbar_(toolbar) {
     DWORD processId = 0;
     GetWindowThreadProcessId(toolbar, &processId);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId);
+    process_.Reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));
     if (process_) buffer_ = VirtualAllocEx(process_, nullptr, kRemoteBufferSize, MEM_COMMIT, PAGE_READWRITE);
   }
   ~ToolbarReader() {
     if (buffer_) VirtualFreeEx(process_, buffer_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
   }
   ToolbarReader(const ToolbarReader&) = delete;
   ToolbarReader& operator=(const ToolbarReader&) = delete;
@@ -52,7 +53,7 @@ class ToolbarReader {
 
  private:
   HWND toolbar_;
-  HANDLE process_ = nullptr;
+  win::KernelHandle process_;
   LPVOID buffer_ = nullptr;
 };
 
