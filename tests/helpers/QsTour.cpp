@@ -57,8 +57,8 @@ std::vector<HWND> MakeSampleWindows() {
 
 bool SaveScreen(const std::string& path) {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
+  const win::WindowDC screen(nullptr);
+  const win::MemoryDC memory(CreateCompatibleDC(screen));
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
   bi.bmiHeader.biWidth = w;
@@ -66,8 +66,8 @@ bool SaveScreen(const std::string& path) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
+  const win::Bitmap dib(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const win::SelectScope select(memory, dib);
   BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
   GdiFlush();
   const DWORD stride = ((w * 3 + 3) / 4) * 4, imageSize = stride * h;
@@ -82,10 +82,6 @@ bool SaveScreen(const std::string& path) {
          std::fwrite(bits, imageSize, 1, f) == 1;
     std::fclose(f);
   }
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return ok;
 }
 

@@ -391,14 +391,12 @@ DWORD WINAPI RunJob(LPVOID param) {
 
 bool RunWithin(DWORD budgetMs, const std::function<void()>& work) {
   auto* job = new std::function<void()>(work);
-  HANDLE thread = CreateThread(nullptr, 0, &RunJob, job, 0, nullptr);
+  const win::KernelHandle thread(CreateThread(nullptr, 0, &RunJob, job, 0, nullptr));
   if (!thread) {
     delete job;
     return false;
   }
-  const bool finished = WaitFor([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, budgetMs);
-  CloseHandle(thread);
-  return finished;
+  return WaitFor([&] { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }, budgetMs);
 }
 
 namespace {
@@ -413,19 +411,15 @@ bool HungApplication::Start(const std::string& title) {
 }
 
 bool HungApplication::Hang(DWORD budgetMs) {
-  HANDLE hung = OpenEventA(SYNCHRONIZE, FALSE, HungAppEvent("Hung", Pid()).c_str());
+  const win::KernelHandle hung(OpenEventA(SYNCHRONIZE, FALSE, HungAppEvent("Hung", Pid()).c_str()));
   if (!hung) return false;
   PostMessageA(window_, WM_APP, 0, 0);
-  const bool stopped = WaitForSingleObject(hung, budgetMs) == WAIT_OBJECT_0;
-  CloseHandle(hung);
-  return stopped;
+  return WaitForSingleObject(hung, budgetMs) == WAIT_OBJECT_0;
 }
 
 void HungApplication::Release() {
-  HANDLE release = OpenEventA(EVENT_MODIFY_STATE, FALSE, HungAppEvent("Release", Pid()).c_str());
-  if (!release) return;
-  SetEvent(release);
-  CloseHandle(release);
+  const win::KernelHandle release(OpenEventA(EVENT_MODIFY_STATE, FALSE, HungAppEvent("Release", Pid()).c_str()));
+  if (release) SetEvent(release);
 }
 
 bool HungApplication::RoundTrip(DWORD budgetMs) const { return RoundTripTo(window_, budgetMs); }
@@ -487,10 +481,8 @@ bool MoveCursorTo(int x, int y) {
 void PressKey(WORD vk) { PressKeyWithModifiers(vk, false, false, false, false); }
 
 bool MutexExists(const char* name) {
-  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name);
-  if (!mutex) return false;
-  CloseHandle(mutex);
-  return true;
+  const win::KernelHandle mutex(OpenMutexA(SYNCHRONIZE, FALSE, name));
+  return static_cast<bool>(mutex);
 }
 
 RECT WorkArea() {

@@ -54,7 +54,7 @@ TEST_F(Startup, ASecondStartIsRefusedWhileTheFirstKeepsRunning) {
 }
 
 TEST_F(Startup, ARunningSiblingRefusesTheStart) {
-  HANDLE sibling = CreateMutexA(nullptr, TRUE, kSiblingMutex);
+  win::KernelHandle sibling(CreateMutexA(nullptr, TRUE, kSiblingMutex));
   ASSERT_TRUE(sibling);
   ProgramProcess program;
   ASSERT_TRUE(program.Start(false));
@@ -64,7 +64,7 @@ TEST_F(Startup, ARunningSiblingRefusesTheStart) {
                 "Lanternwick.\n"
                 "\t\t\t\t\t   Please quit from Lanternwick and run Quintessador again.\n"
                 "Quit.");
-  CloseHandle(sibling);
+  sibling.Reset();
   // The probe left nothing behind: without the sibling the program starts.
   EXPECT_FALSE(MutexExists(kSiblingMutex));
   ProgramProcess again;

@@ -277,11 +277,10 @@ TEST(Resources, TheIconExistsInBothSizes) {
     ASSERT_TRUE(icon) << size;
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
+    const win::Bitmap colour(info.hbmColor), mask(info.hbmMask);
     BITMAP bm{};
-    GetObjectA(info.hbmColor, sizeof(bm), &bm);
+    GetObjectA(colour, sizeof(bm), &bm);
     EXPECT_EQ(bm.bmWidth, size);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
     DestroyIcon(icon);
   }
 }

@@ -218,10 +218,10 @@ TEST_F(Monitor, ShowsAWindowWhoseWorkspaceIsOnScreenAgainAndEnds) {
 TEST_F(Monitor, EndsAtOnceWhenTheWindowIsWatchedAlready) {
   TestWindow window("Watched");
   cell_->Set(1);
-  HANDLE other = CreateMutexA(nullptr, TRUE, HangMonitorMutexName(window).c_str());
-  ASSERT_NE(other, nullptr);
+  win::KernelHandle other(CreateMutexA(nullptr, TRUE, HangMonitorMutexName(window).c_str()));
+  ASSERT_NE(other.Get(), nullptr);
   ASSERT_TRUE(RunMonitor(window, false, 0));
-  CloseHandle(other);
+  other.Reset();
   EXPECT_TRUE(Visible(window)) << "the second monitor asked for something";
 }
 

@@ -136,10 +136,10 @@ TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
   for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(stateFile))) listed.push_back(entry.window);
   for (HWND w : windows) EXPECT_EQ(std::count(listed.begin(), listed.end(), w), 1);
 
-  HANDLE crashNow = OpenEventA(EVENT_MODIFY_STATE, FALSE, ("QsCrashNow-" + std::to_string(crashing.Pid())).c_str());
-  ASSERT_NE(crashNow, nullptr);
+  const win::KernelHandle crashNow(
+      OpenEventA(EVENT_MODIFY_STATE, FALSE, ("QsCrashNow-" + std::to_string(crashing.Pid())).c_str()));
+  ASSERT_NE(crashNow.Get(), nullptr);
   SetEvent(crashNow);
-  CloseHandle(crashNow);
   DWORD exitCode = 0;
   ASSERT_TRUE(crashing.WaitForExit(30000, &exitCode));
   EXPECT_TRUE(exitCode != 0 && exitCode != 20 && exitCode != 21) << "ended before its fault: " << exitCode;
