@@ -10,9 +10,7 @@
 bool PopupAlarmWindow::hasRememberedPosition = false;
 RECT PopupAlarmWindow::rememberedRect = {0, 0, 0, 0};
 
-namespace {
-
-HFONT MakeFont(const std::string& faceName, int height, bool bold, bool italic, bool underline) {
+HFONT CreatePopupFont(const std::string& faceName, int height, bool bold, bool italic, bool underline) {
   LOGFONTA lf;
   std::memset(&lf, 0, sizeof(lf));
   lf.lfHeight = height;
@@ -24,11 +22,13 @@ HFONT MakeFont(const std::string& faceName, int height, bool bold, bool italic, 
   return CreateFontIndirectA(&lf);
 }
 
+namespace {
+
 COLOR16 Channel16(BYTE value) { return static_cast<COLOR16>(value << 8); }
 
 }  // namespace
 
-PopupAlarmWindow::PopupAlarmWindow() : font(MakeFont("Lucida Sans", 180, false, false, false)) {}
+PopupAlarmWindow::PopupAlarmWindow() : font(CreatePopupFont("Lucida Sans", 180, false, false, false)) {}
 
 PopupAlarmWindow::~PopupAlarmWindow() = default;
 
@@ -45,7 +45,7 @@ HWND PopupAlarmWindow::CreateHidden() {
 }
 
 void PopupAlarmWindow::SetFont(const std::string& faceName, int height, bool bold, bool italic, bool underline) {
-  font.Reset(MakeFont(faceName, height, bold, italic, underline));
+  font.Reset(CreatePopupFont(faceName, height, bold, italic, underline));
 }
 
 void PopupAlarmWindow::Show(const std::string& newText) {

@@ -12,6 +12,9 @@
 #include "win/Handles.h"
 #include "win/Window.h"
 
+// A font of this face and logical height (> 0: cell height), the rest default.
+HFONT CreatePopupFont(const std::string& faceName, int height, bool bold, bool italic, bool underline);
+
 class PopupAlarmWindow : public win::Window {
  public:
   PopupAlarmWindow();

@@ -1,7 +1,6 @@
 #include "notify/QuickInfoWindow.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "app/Application.h"
 #include "commands/Commands.h"
@@ -13,19 +12,9 @@ const COLORREF kLinkColor = RGB(0, 0, 255);
 const COLORREF kTextColor = RGB(0, 0, 0);
 
 HFONT MakeCardFont(double points, bool bold, bool underline) {
-  int dpi = 96;
-  if (HDC screen = GetDC(nullptr)) {
-    dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-  }
-  LOGFONTA lf;
-  std::memset(&lf, 0, sizeof(lf));
-  lf.lfHeight = FontHeightForPoints(points, dpi);
-  if (bold) lf.lfWeight = FW_BOLD;
-  lf.lfUnderline = underline ? TRUE : FALSE;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(lf.lfFaceName, kFace, LF_FACESIZE);
-  return CreateFontIndirectA(&lf);
+  const win::WindowDC screen(nullptr);
+  const int dpi = screen.Get() ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  return CreatePopupFont(kFace, FontHeightForPoints(points, dpi), bold, false, underline);
 }
 
 int TextWidth(HDC dc, HFONT font, const std::string& text) {
