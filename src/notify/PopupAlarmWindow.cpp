@@ -57,12 +57,7 @@ void PopupAlarmWindow::Show(const std::string& newText) {
   text = newText;
   const RECT rect = CalcWindowRect();
   MoveWindow(hwnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-  if (fading) {
-    alpha = kShownAlpha;
-    SetOpacity(kShownAlpha);
-  } else {
-    SetOpacity(kOpaqueAlpha);
-  }
+  SetShownOpacity();
   BeforeShow();
   dragging = false;
   // Shown without activation: the window the user works in keeps the keyboard.
@@ -128,6 +123,15 @@ void PopupAlarmWindow::KillTimers() {
 
 void PopupAlarmWindow::SetOpacity(BYTE level) { SetLayeredWindowAttributes(hwnd(), 0, level, LWA_ALPHA); }
 
+void PopupAlarmWindow::SetShownOpacity() {
+  if (fading) {
+    alpha = kShownAlpha;
+    SetOpacity(kShownAlpha);
+  } else {
+    SetOpacity(kOpaqueAlpha);
+  }
+}
+
 void PopupAlarmWindow::OnTimer(UINT_PTR id) {
   if (id == kDisplayTimer) {
     KillTimer(hwnd(), kDisplayTimer);
@@ -172,12 +176,7 @@ void PopupAlarmWindow::OnMouseMove(POINT cursor) {
 
 void PopupAlarmWindow::OnMouseLeave() {
   if (dragging) return;
-  if (fading) {
-    alpha = kShownAlpha;
-    SetOpacity(kShownAlpha);
-  } else {
-    SetOpacity(kOpaqueAlpha);
-  }
+  SetShownOpacity();
   SetTimer(hwnd(), kDisplayTimer, static_cast<UINT>(showTimeMs), nullptr);
 }
 

@@ -73,6 +73,8 @@ class PopupAlarmWindow : public win::Window {
   void SetOpacity(BYTE level);
 
  private:
+  // Translucent when it will fade, opaque otherwise.
+  void SetShownOpacity();
   void OnTimer(UINT_PTR id);
   void OnMouseMove(POINT cursor);
   void OnMouseLeave();
