@@ -28,11 +28,6 @@ void WorkspaceIndexCell::StopMonitors() {
   stopped_ = true;
 }
 
-bool WorkspaceIndexCell::MonitorsStopped() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return stopped_;
-}
-
 std::string HangMonitorMutexName(HWND window) {
   char name[32];
   std::snprintf(name, sizeof(name), "HANGMON%X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window)));

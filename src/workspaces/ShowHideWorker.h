@@ -27,7 +27,6 @@ class WorkspaceIndexCell {
   // After this no monitor sends another request, so requests made afterwards (the
   // manager's last showing of every window) are the last word.
   void StopMonitors();
-  bool MonitorsStopped();
 
  private:
   std::atomic<unsigned> index_{0};
