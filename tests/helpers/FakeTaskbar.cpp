@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "HelperWindows.h"
+
 namespace {
 
 const char kTaskSwitchClass[] = "MSTaskSwWClass";
@@ -134,11 +136,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   // Shown last: a visible tray window means the whole chain is there.
   ShowWindow(tray, SW_SHOWNOACTIVATE);
-
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return 0;
+  return qs_helpers::RunMessageLoop();
 }

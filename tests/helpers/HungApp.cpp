@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "HelperWindows.h"
+
 namespace {
 
 const char kClass[] = "QsHungAppWindow";
@@ -39,6 +41,7 @@ void StopAnswering(DWORD ms) {
 }
 
 LRESULT CALLBACK HungProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_APP:
       StopAnswering(static_cast<DWORD>(wParam));
@@ -49,9 +52,6 @@ LRESULT CALLBACK HungProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         StopAnswering(0);
       }
       return 0;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
-      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -77,23 +77,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   g_hung = CreateEventA(nullptr, TRUE, FALSE, EventName("Hung").c_str());
   g_release = CreateEventA(nullptr, TRUE, FALSE, EventName("Release").c_str());
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = HungProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClass;
-  RegisterClassA(&wc);
+  qs_helpers::RegisterAppWindowClass(instance, kClass, HungProc);
   HWND hwnd = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW, 500, 300, 360, 220, nullptr, nullptr,
                               instance, nullptr);
   if (!hwnd) return 1;
   ShowWindow(hwnd, SW_SHOW);
   if (hangAfterMs >= 0) SetTimer(hwnd, kHangTimer, static_cast<UINT>(hangAfterMs), nullptr);
-
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return 0;
+  return qs_helpers::RunMessageLoop();
 }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "HelperWindows.h"
+
 static const char kClass[] = "QsKeeperWindow";
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int) {
@@ -22,10 +24,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int) {
   RegisterClassA(&wc);
   HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
   if (!hwnd) return 1;
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return 0;
+  return qs_helpers::RunMessageLoop();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "HelperWindows.h"
 #include "resource.h"
 
 using namespace qs::test;
@@ -16,11 +17,8 @@ using namespace qs::test;
 namespace {
 
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
   switch (msg) {
-    case WM_SYSCOMMAND:
-      // A bare Alt press would put the window in menu mode and stall later input.
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
-      break;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
@@ -39,18 +37,14 @@ LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 std::vector<HWND> MakeSampleWindows() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = SampleProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "QsTourSample";
-  RegisterClassA(&wc);
+  const char kClass[] = "QsTourSample";
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  qs_helpers::RegisterAppWindowClass(instance, kClass, SampleProc);
   const char* titles[] = {"Sample editor", "Sample mail", "Sample browser"};
   std::vector<HWND> windows;
   for (int i = 0; i < 3; ++i) {
-    windows.push_back(CreateWindowExA(0, wc.lpszClassName, titles[i], WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60 + 140 * i,
-                                      60 + 90 * i, 520, 360, nullptr, nullptr, wc.hInstance, nullptr));
+    windows.push_back(CreateWindowExA(0, kClass, titles[i], WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60 + 140 * i,
+                                      60 + 90 * i, 520, 360, nullptr, nullptr, instance, nullptr));
   }
   return windows;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "HelperWindows.h"
+
 namespace {
 
 // The layout of the --stats block, shared with whoever times the windows.
@@ -25,10 +27,8 @@ struct SampleStats {
 };
 
 const char kClass[] = "QsSampleWindow";
-const char kShowOrderProperty[] = "QsShowOrder";
 
 int g_windows = 0;
-LONG g_showSequence = 0;
 SampleStats* g_stats = nullptr;
 
 void CountChange() {
@@ -46,17 +46,14 @@ void CountChange() {
 }
 
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
   switch (msg) {
-    case WM_SYSCOMMAND:
-      // A bare Alt press from a test's key input must not start keyboard-menu mode.
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
-      break;
     case WM_SHOWWINDOW:
-      if (wParam) SetPropA(hwnd, kShowOrderProperty, reinterpret_cast<HANDLE>(++g_showSequence));
+      if (wParam) qs_helpers::NoteShowing(hwnd);
       CountChange();
       break;
     case WM_DESTROY:
-      RemovePropA(hwnd, kShowOrderProperty);
+      RemovePropA(hwnd, qs_helpers::kShowOrderProperty);
       if (--g_windows == 0) PostQuitMessage(0);
       return 0;
     default:
@@ -93,13 +90,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (mapping) g_stats = static_cast<SampleStats*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
   }
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = SampleProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClass;
-  RegisterClassA(&wc);
+  qs_helpers::RegisterAppWindowClass(instance, kClass, SampleProc);
 
   int index = 0;
   for (const std::string& title : titles) {
@@ -111,11 +102,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ShowWindow(hwnd, SW_SHOW);
   }
   if (g_windows == 0) return 1;
-
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  return 0;
+  return qs_helpers::RunMessageLoop();
 }

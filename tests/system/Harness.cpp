@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "../helpers/HelperWindows.h"
 #include "resource.h"
 
 namespace qs::test {
@@ -332,21 +333,15 @@ std::vector<HWND> HelperProcess::WaitForWindows(size_t count, const char* classN
 
 namespace {
 const char kTestWindowClass[] = "QsTestWindow";
-const char kShowOrderProperty[] = "QsShowOrder";
-LONG g_showSequence = 0;
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
   switch (msg) {
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
-      break;
     case WM_SHOWWINDOW:
-      if (wParam) {
-        SetPropA(hwnd, kShowOrderProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(InterlockedIncrement(&g_showSequence))));
-      }
+      if (wParam) qs_helpers::NoteShowing(hwnd);
       break;
     case WM_NCDESTROY:
-      RemovePropA(hwnd, kShowOrderProperty);
+      RemovePropA(hwnd, qs_helpers::kShowOrderProperty);
       break;
     default:
       break;
@@ -359,12 +354,7 @@ TestWindow::TestWindow(const std::string& title, DWORD style, DWORD exStyle, HWN
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   if (!GetClassInfoA(instance, kTestWindowClass, &wc)) {
-    wc.lpfnWndProc = TestWindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kTestWindowClass;
-    RegisterClassA(&wc);
+    qs_helpers::RegisterAppWindowClass(instance, kTestWindowClass, TestWindowProc);
   }
   static int cascade = 0;
   const int offset = (cascade++ % 16) * 20;
@@ -378,7 +368,7 @@ TestWindow::~TestWindow() {
 }
 
 long ShowOrder(HWND window) {
-  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window, kShowOrderProperty)));
+  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window, qs_helpers::kShowOrderProperty)));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "../helpers/HelperWindows.h"
 #include "Harness.h"
 #include "app/Application.h"
 #include "commands/BaseCommand.h"
@@ -32,7 +33,7 @@ LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     g_received.push_back({hwnd, {wParam, LOWORD(lParam), HIWORD(lParam)}});
     return 0;
   }
-  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
