@@ -13,18 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "../tests/helpers/SampleStats.h"
 #include "Harness.h"
 
 using namespace qs::test;
 
 namespace {
-
-// The SampleApp --stats block.
-struct SampleStats {
-  volatile LONG changes;
-  volatile LONG reserved;
-  volatile LONGLONG lastChange;
-};
 
 const int kRounds = 7;
 const int kWindowsPerProcess = 50;

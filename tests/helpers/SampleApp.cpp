@@ -4,7 +4,7 @@
 //     TITLE        one window per title, cascaded
 //     --count N    N more windows titled "P 1" .. "P N" (P is "Sample" by default)
 //     --stats NAME counts every show and hide of its windows in the shared memory
-//                  block NAME (see SampleStats below), for timing from outside
+//                  block NAME (SampleStats.h), for timing from outside
 //
 // Each window keeps, in its property "QsShowOrder", the process-wide sequence
 // number of its latest showing, so a test can tell in which order its windows
@@ -16,15 +16,9 @@
 #include <vector>
 
 #include "HelperWindows.h"
+#include "SampleStats.h"
 
 namespace {
-
-// The layout of the --stats block, shared with whoever times the windows.
-struct SampleStats {
-  volatile LONG changes;          // shows and hides seen so far
-  volatile LONG reserved;
-  volatile LONGLONG lastChange;   // QueryPerformanceCounter of the latest one, read atomically
-};
 
 const char kClass[] = "QsSampleWindow";
 
