@@ -47,32 +47,26 @@ TEST(Commands, RollReportsSuccessAndDoesNothingItself) {
   EXPECT_TRUE(roll.Execute());
 }
 
-// A captioned window of this thread, shown in front.
-class TestWindow {
+// A window of this thread, brought to the front.
+class FrontWindow : public qs::test::TestWindow {
  public:
-  explicit TestWindow(DWORD style) {
-    hwnd_ = CreateWindowExA(0, "STATIC", "Command target", style | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
-                            nullptr, nullptr);
-    SetForegroundWindow(hwnd_);
+  explicit FrontWindow(DWORD style, DWORD exStyle = 0, const char* title = "Command target")
+      : TestWindow(title, style, exStyle) {
+    SetForegroundWindow(hwnd());
   }
-  ~TestWindow() { DestroyWindow(hwnd_); }
-  HWND hwnd() const { return hwnd_; }
-
- private:
-  HWND hwnd_;
 };
 
 class WindowCommands : public testing::Test {};
 
 TEST_F(WindowCommands, MaximizeNeedsAMaximizeBoxAndLeavesAMaximizedWindowMaximized) {
   {
-    TestWindow plain(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    FrontWindow plain(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
     ASSERT_EQ(GetForegroundWindow(), plain.hwnd());
     MaximizeWindowCommand maximize;
     EXPECT_FALSE(maximize.Execute());
     EXPECT_FALSE(IsZoomed(plain.hwnd()));
   }
-  TestWindow sizable(WS_OVERLAPPEDWINDOW);
+  FrontWindow sizable(WS_OVERLAPPEDWINDOW);
   ASSERT_EQ(GetForegroundWindow(), sizable.hwnd());
   MaximizeWindowCommand maximize;
   EXPECT_TRUE(maximize.Execute());
@@ -83,12 +77,12 @@ TEST_F(WindowCommands, MaximizeNeedsAMaximizeBoxAndLeavesAMaximizedWindowMaximiz
 
 TEST_F(WindowCommands, MinimizeNeedsAMinimizeBoxButAlwaysReportsSuccess) {
   {
-    TestWindow plain(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
+    FrontWindow plain(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU);
     MinimizeWindowCommand minimize;
     EXPECT_TRUE(minimize.Execute());
     EXPECT_FALSE(IsIconic(plain.hwnd()));
   }
-  TestWindow sizable(WS_OVERLAPPEDWINDOW);
+  FrontWindow sizable(WS_OVERLAPPEDWINDOW);
   MinimizeWindowCommand minimize;
   EXPECT_TRUE(minimize.Execute());
   EXPECT_TRUE(IsIconic(sizable.hwnd()));
@@ -96,15 +90,12 @@ TEST_F(WindowCommands, MinimizeNeedsAMinimizeBoxButAlwaysReportsSuccess) {
 
 TEST_F(WindowCommands, NoActiveApplicationWindowMeansNothingToDo) {
   // A tool window in front is no application window.
-  HWND tool = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 100,
-                              nullptr, nullptr, nullptr, nullptr);
-  SetForegroundWindow(tool);
+  FrontWindow tool(WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, "Tool");
   MaximizeWindowCommand maximize;
   EXPECT_FALSE(maximize.Execute());
   MinimizeWindowCommand minimize;
   EXPECT_TRUE(minimize.Execute());
   EXPECT_FALSE(IsIconic(tool));
-  DestroyWindow(tool);
 }
 
 // The window commands must not wait on a window whose thread has stopped answering.
