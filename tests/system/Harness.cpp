@@ -414,6 +414,14 @@ void HungApplication::Release() {
 
 bool HungApplication::RoundTrip(DWORD budgetMs) const { return RoundTripTo(window_, budgetMs); }
 
+std::vector<HWND> OnlyThese(const std::vector<HWND>& listing, const std::vector<HWND>& these) {
+  std::vector<HWND> result;
+  for (HWND w : listing) {
+    if (std::find(these.begin(), these.end(), w) != these.end()) result.push_back(w);
+  }
+  return result;
+}
+
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible) {
   for (HWND window : windows) {
     if (!IsWindow(window) || (IsWindowVisible(window) != FALSE) != visible) return false;

@@ -172,6 +172,9 @@ class HungApplication {
   HWND window_ = nullptr;
 };
 
+// The entries of a listing that are among these windows, in listing order.
+std::vector<HWND> OnlyThese(const std::vector<HWND>& listing, const std::vector<HWND>& these);
+
 // True when every window of the list exists and has that visibility.
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible);
 

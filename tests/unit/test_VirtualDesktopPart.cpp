@@ -44,13 +44,7 @@ class Workspaces : public testing::Test {
     part_.Start(settings_);
   }
   // The entries of a list that are windows of this test, in list order.
-  WindowList Ours(const WindowList& list) const {
-    WindowList result;
-    for (HWND w : list) {
-      if (std::find(ours_.begin(), ours_.end(), w) != ours_.end()) result.push_back(w);
-    }
-    return result;
-  }
+  WindowList Ours(const WindowList& list) const { return qs::test::OnlyThese(list, ours_); }
   WindowList OursIn(unsigned index) { return Ours(part_.GetWorkspace(index)->windows); }
   HWND Make(const std::string& title, DWORD exStyle = 0) {
     windows_.push_back(std::make_unique<TestWindow>(title, WS_OVERLAPPEDWINDOW, exStyle));

@@ -7,18 +7,10 @@
 
 #include "Harness.h"
 
+using qs::test::OnlyThese;
 using qs::test::TestWindow;
 
 namespace {
-
-// The entries of a listing that belong to the given windows, in listing order.
-WindowList OnlyThese(const WindowList& listing, const WindowList& these) {
-  WindowList result;
-  for (HWND w : listing) {
-    if (std::find(these.begin(), these.end(), w) != these.end()) result.push_back(w);
-  }
-  return result;
-}
 
 TEST(IsManagedWindow, TakesVisibleTitledWindowsThatAreNeitherToolWindowsNorTheShell) {
   struct Case {
