@@ -98,17 +98,17 @@ bool SaveHiddenWindows(const std::string& path, const std::vector<HiddenWindow>&
   // Written aside and moved over, so a kill mid-write never leaves half a list.
   const std::string fresh = path + ".new";
   const std::string text = FormatHiddenWindows(windows);
+  bool written = false;
   {
     win::KernelHandle file(
         CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    DWORD written = 0;
-    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size()) {
-      return false;
-    }
+    DWORD count = 0;
+    written = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &count, nullptr) && count == text.size();
   }
-  return MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+  if (written && MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  DeleteFileA(fresh.c_str());  // a failed write leaves nothing behind
+  return false;
 }
 
 bool IsStillHidden(const HiddenWindow& recorded) {

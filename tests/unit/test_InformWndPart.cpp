@@ -56,7 +56,9 @@ class InformWndPartTest : public testing::Test {
     desktops_ = std::make_unique<VirtualDesktopPart>();
     desktops_->SetStateFilePath("");
     desktops_->Start(Enabled());
-    if (index != 0) ASSERT_TRUE(desktops_->SwitchTo(index));
+    if (index != 0) {
+      ASSERT_TRUE(desktops_->SwitchTo(index));
+    }
     previous_ = Application::Instance().virtualDesktops;
     Application::Instance().virtualDesktops = desktops_.get();
   }

@@ -299,7 +299,9 @@ TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
   Start({"Work", "E-Mail", "Internet"});
   part_.MoveWindowTo(1, b);
   part_.MoveWindowTo(2, cc);
-  if (c.onScreen != 0) ASSERT_TRUE(part_.SwitchTo(c.onScreen));
+  if (c.onScreen != 0) {
+    ASSERT_TRUE(part_.SwitchTo(c.onScreen));
+  }
 
   const Settings updated = Named(c.names);
   part_.ApplySettings(settings_, updated);
@@ -320,7 +322,9 @@ TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
   std::set<HWND> recorded;
   for (const HiddenWindow& entry : StateFileEntries()) recorded.insert(entry.window);
   for (HWND w : byLetter) {
-    if (!Visible(w)) EXPECT_EQ(recorded.count(w), 1u) << c.what;
+    if (!Visible(w)) {
+      EXPECT_EQ(recorded.count(w), 1u) << c.what;
+    }
   }
 }
 

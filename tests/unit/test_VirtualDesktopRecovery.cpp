@@ -76,6 +76,21 @@ TEST_F(StateFile, EmptyListRemovesTheFile) {
   EXPECT_FALSE(FileExists(path_));
 }
 
+TEST_F(StateFile, AFailedWriteKeepsTheOldListAndLeavesNothingBeside) {
+  Write({{H(0x10), 1, 2, "X"}});
+  const std::string before = qs::test::ReadFile(path_);
+  // A folder where the fresh list would go: the write cannot finish.
+  ASSERT_TRUE(CreateDirectoryA((path_ + ".new").c_str(), nullptr));
+  EXPECT_FALSE(SaveHiddenWindows(path_, {{H(0x20), 3, 4, "Y"}}));
+  EXPECT_EQ(qs::test::ReadFile(path_), before);
+  RemoveDirectoryA((path_ + ".new").c_str());
+  // The target itself a folder: the replace fails after a whole write.
+  const std::string blocked = path_ + "-blocked";
+  ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+  EXPECT_FALSE(SaveHiddenWindows(blocked, {{H(0x20), 3, 4, "Y"}}));
+  EXPECT_FALSE(FileExists(blocked + ".new")) << "the fresh list was left behind";
+}
+
 TEST_F(StateFile, RestoreShowsOnlyListedWindowsThatAreStillHiddenAndTheSame) {
   TestWindow match("Match"), visible("Visible"), otherClass("Other class"), otherThread("Other thread");
   HWND dead;
