@@ -144,6 +144,14 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     case WM_DESTROY:
       OnDestroy();
       return 0;
+    case WM_ENDSESSION:
+      // The session ends and the process with it: stop every part now, so the
+      // windows of other workspaces are shown again and the settings are saved.
+      if (wParam) {
+        Destroy();
+        PostQuitMessage(1);
+      }
+      return 0;
     default:
       break;
   }

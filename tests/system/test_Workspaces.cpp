@@ -132,6 +132,28 @@ TEST_F(Workspaces, QuittingShowsTheWindowsOfEveryWorkspace) {
   EXPECT_FALSE(FileExists(StateFile()));
 }
 
+TEST_F(Workspaces, TheEndOfTheSessionShowsEveryWindowAndSavesTheSettings) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Left behind"});
+  ASSERT_EQ(windows.size(), 1u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+
+  // A session that is not ending after all changes nothing.
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 5000, &result));
+  EXPECT_TRUE(program.RoundTrip());
+  EXPECT_FALSE(Visible(windows[0]));
+
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &result));
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "the window stayed hidden";
+  EXPECT_TRUE(FileExists(appData_ + "\\Quintessador\\settings.cfg"));
+  EXPECT_FALSE(FileExists(StateFile()));
+  EXPECT_TRUE(program.WaitForExit(10000));
+}
+
 TEST_F(Workspaces, AHungWindowNeitherStopsTheSwitchNorHoldsUpQuitting) {
   HungApplication hung;
   ASSERT_TRUE(hung.Start());
