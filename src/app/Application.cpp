@@ -7,6 +7,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
 #include "settings/SettingsFile.h"
+#include "win/Barrier.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 Application& Application::Instance() {
@@ -33,26 +34,57 @@ IApplicationPart* Application::FindPart(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<IApplicationPart*> Application::Snapshot() const {
+  std::vector<IApplicationPart*> snapshot;
+  snapshot.reserve(parts.size());
+  for (const auto& entry : parts) snapshot.push_back(entry.second.get());
+  return snapshot;
+}
+
+Application::BusyScope::~BusyScope() {
+  if (--app_.busy_ == 0 && app_.stopped_) app_.FreeParts();
+}
+
 void Application::StartParts(HWND window) {
+  BusyScope busy(*this);
   mainWindow = window;
+  stopped_ = false;
   settingsPath = SettingsFilePath(window);
   // A file that does not read leaves the full defaults; nothing to report at start.
   LoadSettingsFile(settingsPath, settings);
-  for (auto& entry : parts) entry.second->Start(settings);
+  for (IApplicationPart* part : Snapshot()) {
+    if (stopped_) break;
+    part->Start(settings);
+  }
 }
 
 void Application::StopParts() {
-  SaveSettings();
-  for (auto& entry : parts) {
-    entry.second->Stop();
-    entry.second.reset();
-  }
+  if (stopped_) return;
+  {
+    BusyScope busy(*this);
+    stopped_ = true;
+    SaveSettings();
+    for (IApplicationPart* part : Snapshot()) {
+      part->Stop();
+      // Nothing may reach the manager once it has shown every window again.
+      if (part == virtualDesktops) virtualDesktops = nullptr;
+    }
+  }  // the parts are freed here, or when the outermost call under way returns
+}
+
+void Application::FreeParts() {
+  for (auto& entry : parts) entry.second.reset();
   parts.clear();
-  virtualDesktops = nullptr;  // freed with the parts
+  virtualDesktops = nullptr;
 }
 
 void Application::ApplySettings(const Settings& updated) {
-  for (auto& entry : parts) entry.second->ApplySettings(settings, updated);
+  if (stopped_) return;  // too late: the parts are gone or going
+  BusyScope busy(*this);
+  for (IApplicationPart* part : Snapshot()) {
+    if (stopped_) return;
+    part->ApplySettings(settings, updated);
+  }
   settings = updated;
   SaveSettings();
 }
@@ -66,10 +98,13 @@ void Application::SaveSettings() {
 }
 
 bool Application::ExecuteCommand(BaseCommand* command) {
-  if (!command) return false;
-  if (!command->Execute()) return false;
-  for (auto& entry : parts) {
-    if (entry.second) entry.second->OnCommandExecuted(*command);
+  if (!command || stopped_) return false;
+  BusyScope busy(*this);
+  // A command that throws did not do its work; the program goes on.
+  if (!win::Guarded(false, [&] { return command->Execute(); })) return false;
+  for (IApplicationPart* part : Snapshot()) {
+    if (stopped_) break;
+    win::Guarded([&] { part->OnCommandExecuted(*command); });
   }
   return true;
 }

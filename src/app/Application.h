@@ -33,8 +33,13 @@ class Application {
 
   // Computes the settings path, loads the settings and starts every part in order.
   void StartParts(HWND window);
-  // Saves the settings, then stops and frees every part in order.
+  // Saves the settings, then stops and frees every part in order. Asked while a
+  // broadcast or a command is under way (a nested modal loop saw the end of the
+  // session, say), the parts are stopped at once but freed only once that call has
+  // returned, so no part is freed while its code is running.
   void StopParts();
+  // Whether StopParts has run since the parts were started.
+  bool Stopped() const { return stopped_; }
   // Tells every part (old record still in force), adopts the new record and saves it.
   void ApplySettings(const Settings& updated);
   // Writes the settings file; a failure is dropped and the settings stay in memory.
@@ -51,4 +56,25 @@ class Application {
   VirtualDesktopPart* virtualDesktops = nullptr;
   HWND mainWindow = nullptr;
   std::string settingsPath;
+
+ private:
+  // Counts the calls into parts that are under way; parts are freed only at zero.
+  class BusyScope {
+   public:
+    explicit BusyScope(Application& app) : app_(app) { ++app_.busy_; }
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    Application& app_;
+  };
+
+  // The parts as they are now: a broadcast walks this copy, so parts registered or
+  // stopped meanwhile do not disturb it.
+  std::vector<IApplicationPart*> Snapshot() const;
+  void FreeParts();
+
+  int busy_ = 0;
+  bool stopped_ = false;
 };

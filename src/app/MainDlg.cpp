@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "settings/CommandNames.h"
 #include "win/Module.h"
+#include "wintools/RollUpDownPart.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace {
@@ -62,6 +63,7 @@ void CMainDlg::OnInitDialog() {
   hotkeys_ = new HotkeysSupportPart();
   app.RegisterPart("Hotkeys", hotkeys_);
   app.RegisterPart("InformWindow", new InformWndPart());
+  app.RegisterPart("RollUpDown", new RollUpDownPart());
   quickInfo_ = new QuickInfoPart();
   app.RegisterPart("QuickInfo", quickInfo_);
   app.StartParts(hwnd());

@@ -13,7 +13,6 @@ class TrayIcon {
   // Adds the icon; remembers whether it succeeded (there is no retry).
   bool AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage);
   void RemoveTrayIcon();
-  bool IsTrayIconInstalled() const { return installed_; }
 
   // The tray callback: lParam is the mouse message.
   void OnTrayNotify(LPARAM mouseMessage);

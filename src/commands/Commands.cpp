@@ -5,7 +5,7 @@
 #include "app/Application.h"
 #include "workspaces/WindowClassification.h"
 #include "workspaces/VirtualDesktopPart.h"
-#include "workspaces/WindowRequests.h"
+#include "win/WindowRequests.h"
 
 bool SwitchToWorkspace(unsigned index) {
   VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
@@ -33,14 +33,14 @@ bool QuitCommand::Execute() {
 
 bool MinimizeWindowCommand::Execute() {
   HWND window = GetActiveTopLevelWindow();
-  if (window && (GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZEBOX)) ShowWindowNoWait(window, SW_MINIMIZE);
+  if (window && (GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZEBOX)) win::ShowWindowNoWait(window, SW_MINIMIZE);
   return true;
 }
 
 bool MaximizeWindowCommand::Execute() {
   HWND window = GetActiveTopLevelWindow();
   if (!window || !(GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX)) return false;
-  ShowWindowNoWait(window, SW_MAXIMIZE);
+  win::ShowWindowNoWait(window, SW_MAXIMIZE);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "win/Dialog.h"
 
+#include "win/Barrier.h"
 #include "win/Module.h"
 
 namespace win {
@@ -95,11 +96,17 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   if (!self) return FALSE;
 
   bool handled = false;
-  INT_PTR result = self->HandleMessage(msg, wParam, lParam, handled);
+  INT_PTR result = 0;
+  try {
+    result = self->HandleMessage(msg, wParam, lParam, handled);
+  } catch (...) {
+    handled = true;  // a handler that throws drops its message; the dialog goes on
+    result = 0;
+  }
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, DWLP_USER, 0);
     self->hwnd_ = nullptr;
-    self->OnFinalMessage(hwnd);
+    Guarded([&] { self->OnFinalMessage(hwnd); });
     return FALSE;
   }
   if (!handled) return FALSE;

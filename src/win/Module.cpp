@@ -8,7 +8,6 @@ namespace {
 
 struct ModuleState {
   HINSTANCE instance = nullptr;
-  DWORD mainThreadId = 0;
   CRITICAL_SECTION lock;
   std::map<DWORD, MessageLoop*> loops;
   ModuleState() { InitializeCriticalSection(&lock); }
@@ -31,7 +30,6 @@ class Lock {
 bool Module::Init(HINSTANCE instance) {
   Lock lock;
   State().instance = instance ? instance : GetModuleHandleA(nullptr);
-  State().mainThreadId = GetCurrentThreadId();
   State().loops.clear();
   return true;
 }
@@ -45,8 +43,6 @@ HINSTANCE Module::Instance() {
   HINSTANCE instance = State().instance;
   return instance ? instance : GetModuleHandleA(nullptr);
 }
-
-DWORD Module::MainThreadId() { return State().mainThreadId; }
 
 bool Module::AddMessageLoop(MessageLoop* loop) {
   Lock lock;

@@ -1,5 +1,5 @@
-// The framework module: the instance handle, the main thread and the message
-// loops of the GUI threads, found by thread identifier.
+// The framework module: the instance handle and the message loops of the GUI
+// threads, found by thread identifier.
 #pragma once
 
 #include <windows.h>
@@ -10,12 +10,11 @@ class MessageLoop;
 
 class Module {
  public:
-  // Records the instance and the calling thread as the main thread.
+  // Records the instance.
   static bool Init(HINSTANCE instance);
   static void Term();
 
   static HINSTANCE Instance();
-  static DWORD MainThreadId();
 
   // Registers the loop of the calling thread; false when one is registered already.
   static bool AddMessageLoop(MessageLoop* loop);

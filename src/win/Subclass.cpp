@@ -40,7 +40,13 @@ LRESULT CALLBACK Subclass::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
   Subclass* self = static_cast<Subclass*>(GetPropA(hwnd, kProp));
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
   bool handled = false;
-  LRESULT result = self->HandleMessage(msg, wParam, lParam, handled);
+  LRESULT result = 0;
+  try {
+    result = self->HandleMessage(msg, wParam, lParam, handled);
+  } catch (...) {
+    handled = true;  // a handler that throws drops its message; the control goes on
+    result = 0;
+  }
   if (!handled) result = self->CallOriginal(msg, wParam, lParam);
   if (msg == WM_NCDESTROY) self->Detach();
   return result;

@@ -1,5 +1,6 @@
 #include "win/Window.h"
 
+#include "win/Barrier.h"
 #include "win/Module.h"
 
 namespace win {
@@ -52,12 +53,18 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
 
   bool handled = false;
-  LRESULT result = self->HandleMessage(msg, wParam, lParam, handled);
+  LRESULT result = 0;
+  try {
+    result = self->HandleMessage(msg, wParam, lParam, handled);
+  } catch (...) {
+    handled = true;  // a handler that throws drops its message; the window goes on
+    result = 0;
+  }
   if (!handled) result = DefWindowProcA(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
-    self->OnFinalMessage(hwnd);
+    Guarded([&] { self->OnFinalMessage(hwnd); });
   }
   return result;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <exception>
 
-#include "workspaces/WindowRequests.h"
+#include "win/WindowRequests.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void DisarmCrashGuard() {
 int ShowWindowsRecordedForCrash() {
   if (!InterlockedCompareExchange(&g_armed, 0, 1)) return 0;
   const LONG count = g_recordedCount;
-  for (LONG i = 0; i < count; ++i) ShowWindowNoWait(g_recorded[i], SW_SHOW);
+  for (LONG i = 0; i < count; ++i) win::ShowWindowNoWait(g_recorded[i], SW_SHOW);
   if (g_stateFile[0]) DeleteFileA(g_stateFile);
   return count;
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "win/Handles.h"
-#include "workspaces/WindowRequests.h"
+#include "win/WindowRequests.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ std::vector<HWND> RestoreHiddenWindows(const std::string& path) {
   if (!ReadWholeFile(path, text)) return shown;
   for (const HiddenWindow& recorded : ParseHiddenWindows(text)) {
     if (!IsStillHidden(recorded)) continue;
-    ShowWindowNoWait(recorded.window, SW_SHOW);
+    win::ShowWindowNoWait(recorded.window, SW_SHOW);
     shown.push_back(recorded.window);
   }
   DeleteFileA(path.c_str());

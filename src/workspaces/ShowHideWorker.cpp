@@ -4,7 +4,7 @@
 
 #include "win/Handles.h"
 #include "workspaces/VirtualDesktopPart.h"
-#include "workspaces/WindowRequests.h"
+#include "win/WindowRequests.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ VisibilityWait ShowWorkspace(VirtualDesktopPart& manager, Workspace& workspace, 
     if (!show && manager.IsSticky(window)) continue;
     touched.push_back(window);
     // A request that waited would hang here on a window whose thread has stopped.
-    ShowWindowNoWait(window, show ? SW_SHOW : SW_HIDE);
+    win::ShowWindowNoWait(window, show ? SW_SHOW : SW_HIDE);
   }
   if (show) {
     if (workspace.activeWindow && IsWindow(workspace.activeWindow)) SetForegroundWindow(workspace.activeWindow);

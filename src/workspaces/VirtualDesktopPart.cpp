@@ -7,7 +7,7 @@
 #include "workspaces/CrashGuard.h"
 #include "workspaces/HiddenWindowsFile.h"
 #include "workspaces/ShowHideWorker.h"
-#include "workspaces/WindowRequests.h"
+#include "win/WindowRequests.h"
 
 VirtualDesktopPart::VirtualDesktopPart() : indexCell_(std::make_shared<WorkspaceIndexCell>()) {}
 
@@ -80,7 +80,7 @@ void VirtualDesktopPart::ApplySettings(const Settings& current, const Settings& 
   if (CurrentIndex() == last) {
     // They join the workspace on screen; left hidden they would drop out of every
     // list at its next capture.
-    for (size_t i = 0; i < fromRemoved; ++i) ShowWindowNoWait(merged[i], SW_SHOW);
+    for (size_t i = 0; i < fromRemoved; ++i) win::ShowWindowNoWait(merged[i], SW_SHOW);
   }
   RecordHiddenWindows(&workspaces_[CurrentIndex()]);
 }
@@ -100,7 +100,7 @@ void VirtualDesktopPart::MoveWindowTo(unsigned index, HWND window) {
   if (index >= workspaces_.size() || index == current) return;
   if (IsSticky(window)) return;
   EraseFirst(workspaces_[current].windows, window);
-  ShowWindowNoWait(window, SW_HIDE);
+  win::ShowWindowNoWait(window, SW_HIDE);
   workspaces_[index].windows.push_back(window);
   workspaces_[index].activeWindow = window;
   RecordHiddenWindows(&workspaces_[current]);

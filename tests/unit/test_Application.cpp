@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,8 @@ TEST_F(ApplicationTest, EveryBroadcastVisitsThePartsInRegistrationOrder) {
   EXPECT_EQ(journal, (std::vector<std::string>{
                          "First:apply1->3 app1", "Second:apply1->3 app1", "Third:apply1->3 app1",  //
                          "execute11", "First:command11", "Second:command11", "Third:command11",    //
-                         "First:stop", "First:freed", "Second:stop", "Second:freed", "Third:stop", "Third:freed"}));
+                         // every part is stopped before any is freed: a Stop may still ask another part
+                         "First:stop", "Second:stop", "Third:stop", "First:freed", "Second:freed", "Third:freed"}));
   EXPECT_TRUE(app.parts.empty());
 }
 
@@ -96,6 +99,58 @@ TEST_F(ApplicationTest, FindPartMatchesTheFirstExactName) {
   EXPECT_EQ(app.FindPart("second"), nullptr);
   EXPECT_EQ(app.FindPart("Fourth"), nullptr);
   EXPECT_EQ(app.FindPart(""), nullptr);
+}
+
+// Ends the parts from inside a broadcast or a command, as a nested modal loop does
+// when the session ends while a part shows a box.
+class StoppingPart : public IApplicationPart {
+ public:
+  explicit StoppingPart(Application& app) : app_(app) {}
+  ~StoppingPart() override { journal.push_back("Stopper:freed"); }
+  void ApplySettings(const Settings&, const Settings&) override {
+    app_.StopParts();
+    journal.push_back("Stopper:back from stop");
+  }
+  void OnCommandExecuted(const BaseCommand&) override { throw std::runtime_error("broken part"); }
+  void Stop() override { journal.push_back("Stopper:stop"); }
+
+ private:
+  Application& app_;
+};
+
+TEST_F(ApplicationTest, AStopDuringABroadcastStopsAtOnceAndFreesThePartsWhenTheBroadcastIsOver) {
+  app.parts.emplace(app.parts.begin() + 1, "Stopper", std::make_unique<StoppingPart>(app));
+  Settings updated;
+  updated.Workspaces = {"a", "b"};
+  app.ApplySettings(updated);
+  EXPECT_EQ(journal, (std::vector<std::string>{
+                         "First:apply0->2 app0",
+                         "First:stop", "Stopper:stop", "Second:stop", "Third:stop",  // the windows come back now
+                         "Stopper:back from stop",                                    // its code still runs
+                         "First:freed", "Stopper:freed", "Second:freed", "Third:freed"}));
+  EXPECT_TRUE(app.parts.empty());
+  EXPECT_TRUE(app.Stopped());
+  // The broadcast ends there: the rest are not told, and the record is not adopted.
+  EXPECT_TRUE(app.settings.Workspaces.empty());
+  journal.clear();
+  FixedCommand late(11, true);
+  EXPECT_FALSE(app.ExecuteCommand(&late));
+  app.StopParts();
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(ApplicationTest, ACommandOrAPartThatThrowsEndsNothing) {
+  class ThrowingCommand : public BaseCommand {
+   public:
+    ThrowingCommand() : BaseCommand(16) {}
+    bool Execute() override { throw std::logic_error("broken command"); }
+  };
+  ThrowingCommand throwing;
+  EXPECT_FALSE(app.ExecuteCommand(&throwing));
+  app.parts.emplace(app.parts.begin(), "Stopper", std::make_unique<StoppingPart>(app));
+  FixedCommand command(3, true);
+  EXPECT_TRUE(app.ExecuteCommand(&command));
+  EXPECT_EQ(journal, (std::vector<std::string>{"execute3", "First:command3", "Second:command3", "Third:command3"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,7 @@ class SelfFreeingWindow : public win::Window {
       handled = true;
       return 1234;
     }
+    if (msg == WM_USER + 1) throw std::runtime_error("a handler's fault");
     return 0;
   }
   void OnFinalMessage(HWND hwnd) override {
@@ -146,6 +148,9 @@ TEST(Window, RoutesMessagesAndFreesItselfAfterTheFinalMessage) {
   HWND hwnd = window->Create(nullptr, RECT{0, 0, 50, 50}, "routed", WS_POPUP, WS_EX_TOOLWINDOW);
   ASSERT_TRUE(hwnd);
   EXPECT_EQ(window->hwnd(), hwnd);
+  EXPECT_EQ(SendMessageA(hwnd, WM_USER, 0, 0), 1234);
+  // A handler that throws loses its message, not the program or the window.
+  EXPECT_EQ(SendMessageA(hwnd, WM_USER + 1, 0, 0), 0);
   EXPECT_EQ(SendMessageA(hwnd, WM_USER, 0, 0), 1234);
   // Unhandled messages reach the default procedure.
   SetWindowTextA(hwnd, "renamed");

@@ -1,0 +1,17 @@
+// Requests to windows that never wait on another thread: a window whose thread has
+// stopped answering would otherwise stall the caller until it wakes.
+#pragma once
+
+#include <windows.h>
+
+namespace win {
+
+// True when the window belongs to the calling thread, so a request to it runs at once.
+bool IsOwnThreadWindow(HWND window);
+// ShowWindow for windows of the calling thread, ShowWindowAsync for all others.
+void ShowWindowNoWait(HWND window, int command);
+// SetWindowPos; for windows of other threads with SWP_ASYNCWINDOWPOS, so the call
+// only posts the change.
+void SetWindowPosNoWait(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+}  // namespace win

@@ -1,0 +1,10 @@
+#include "wintools/RollUpDownPart.h"
+
+#include "commands/BaseCommand.h"
+#include "settings/CommandNames.h"
+#include "workspaces/WindowClassification.h"
+
+void RollUpDownPart::OnCommandExecuted(const BaseCommand& command) {
+  if (command.id != WindowRollCommandId) return;
+  if (HWND window = GetActiveTopLevelWindow()) store.Toggle(window);
+}
