@@ -80,11 +80,20 @@ TEST_F(NotifySystem, AfterASwitchByHotkeyTheWorkspaceNameShowsBottomRightAndFade
   EXPECT_EQ(190, notify_test::Opacity(popup)) << "translucent while shown";
   EXPECT_NE(popup, GetForegroundWindow()) << "the keyboard stays where it was";
 
-  // Wine draws layered windows opaque, so the screen holds the popup's own colours.
-  const ScreenShot shot(r);
+  // Wine draws layered windows opaque, so the screen holds the popup's own colours
+  // once the popup has painted.
   const int midX = (r.left + r.right) / 2;
-  EXPECT_TRUE(NearColour(RGB(255, 255, 255), shot.At(midX, r.top), 3)) << "white at the top";
-  EXPECT_TRUE(NearColour(RGB(51, 102, 204), shot.At(midX, r.bottom - 1), 10)) << "blue at the bottom";
+  COLORREF top = 0, bottom = 0;
+  WaitFor(
+      [&] {
+        const ScreenShot shot(r);
+        top = shot.At(midX, r.top);
+        bottom = shot.At(midX, r.bottom - 1);
+        return NearColour(RGB(255, 255, 255), top, 3) && NearColour(RGB(51, 102, 204), bottom, 10);
+      },
+      2000);
+  EXPECT_TRUE(NearColour(RGB(255, 255, 255), top, 3)) << "white at the top";
+  EXPECT_TRUE(NearColour(RGB(51, 102, 204), bottom, 10)) << "blue at the bottom";
   const ScreenShot middle(RECT{r.left + 20, r.top + 10, r.right - 20, r.bottom - 10});
   EXPECT_GT(middle.Count(RGB(0, 0, 0), 90), 30) << "dark text in the middle";
 
@@ -157,7 +166,9 @@ TEST_F(NotifySystem, OneTrayClickShowsTheQuickHelpCard) {
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_FALSE(Visible(kCardClass)) << "not before 1.5 double-click times";
   HWND card = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (card = Visible(kCardClass)) != nullptr; }, GetDoubleClickTime() * 2 + 5000));
+  // Made visible at 0 x 0 and hidden again when it is first created: wait for it shown in its place.
+  ASSERT_TRUE(WaitFor([&] { return (card = Visible(kCardClass)) != nullptr && notify_test::Opacity(card) > 0; },
+                      GetDoubleClickTime() * 2 + 5000));
   const RECT work = WorkArea();
   const RECT r = notify_test::WindowRect(card);
   EXPECT_EQ(work.right - 400, r.left);
@@ -210,7 +221,9 @@ TEST_F(NotifySystem, ClickingNextWorkspaceOnTheCardSwitches) {
   StartProgram();
   TrayNotify({WM_LBUTTONDOWN, WM_LBUTTONUP});
   HWND card = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (card = Visible(kCardClass)) != nullptr; }, GetDoubleClickTime() * 2 + 5000));
+  // Made visible at 0 x 0 and hidden again when it is first created: wait for it shown in its place.
+  ASSERT_TRUE(WaitFor([&] { return (card = Visible(kCardClass)) != nullptr && notify_test::Opacity(card) > 0; },
+                      GetDoubleClickTime() * 2 + 5000));
   ASSERT_TRUE(program.RoundTrip());
   WaitFor([] { return false; }, 200);  // painted
 
