@@ -131,6 +131,19 @@ int Tour(const std::string& folder) {
   Shot(folder, "05-workspace-name-after-switch", program);
   WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
   PressKeyWithModifiers('1', false, false, false, true);
+  WaitFor([&] { return IsWindowVisible(samples.front()) != FALSE; });
+
+  // Win+A over the sample browser: the chooser to move it to another workspace.
+  MoveCursorTo(4, 4);  // off the chooser's tiles, which follow the pointer
+  SetForegroundWindow(samples.back());
+  WaitFor([&] { return GetForegroundWindow() == samples.back(); }, 3000);
+  PressKeyWithModifiers('A', false, false, false, true);
+  WaitFor([&] { return visible("QsMoveToDialog"); });
+  Shot(folder, "06-move-window-chooser", program);
+  // 3 moves it to the third workspace at once.
+  PressKey('3');
+  WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples.back()); });
+  Shot(folder, "07-window-moved-away", program);
 
   DWORD code = 0;
   program.Quit();
