@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -62,12 +63,6 @@ TRIVERTEX Vertex(LONG x, LONG y, COLORREF colour) {
   return v;
 }
 
-void FillVertical(HDC dc, int width, int height, COLORREF top, COLORREF bottom) {
-  TRIVERTEX v[2] = {Vertex(0, 0, top), Vertex(width, height, bottom)};
-  GRADIENT_RECT mesh{0, 1};
-  GradientFill(dc, v, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
-}
-
 // Two triangles: the top-left corner in the first colour, the other three in the second.
 void FillTile(HDC dc, const RECT& r, COLORREF first, COLORREF second) {
   TRIVERTEX v[4] = {Vertex(r.left, r.top, first), Vertex(r.right, r.top, second), Vertex(r.right, r.bottom, second),
@@ -121,6 +116,45 @@ HICON AskIcon(HWND window, WPARAM which, bool& answering) {
 
 bool Before(DWORD deadline) { return static_cast<LONG>(GetTickCount() - deadline) < 0; }
 
+// A 32-bit top-down bitmap whose pixels (0x00RRGGBB) the program reads and writes.
+HBITMAP CreateTopDownBitmap(int width, int height, DWORD** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  *bits = static_cast<DWORD*>(pixels);
+  return bitmap;
+}
+
+// The background gradient's colour in row y, as 0x00RRGGBB.
+DWORD BackgroundGradient(int y, int height) {
+  auto channel = [&](int top, int bottom) { return top + (bottom - top) * y / (height > 1 ? height - 1 : 1); };
+  const int r = channel(GetRValue(kDarkGrey), GetRValue(kWhite));
+  const int g = channel(GetGValue(kDarkGrey), GetGValue(kWhite));
+  const int b = channel(GetBValue(kDarkGrey), GetBValue(kWhite));
+  return static_cast<DWORD>(r << 16 | g << 8 | b);
+}
+
+// The gradient over the picture at constant opacity, in one pass over its pixels.
+void BlendGradientOver(DWORD* bits, int width, int height) {
+  const unsigned over = kGradientAlpha, under = 255 - kGradientAlpha;
+  for (int y = 0; y < height; ++y) {
+    const DWORD g = BackgroundGradient(y, height);
+    const unsigned gr = (g >> 16 & 0xFF) * over + 127, gg = (g >> 8 & 0xFF) * over + 127, gb = (g & 0xFF) * over + 127;
+    DWORD* row = bits + y * width;
+    for (int x = 0; x < width; ++x) {
+      const DWORD p = row[x];
+      row[x] = ((gr + (p >> 16 & 0xFF) * under) / 255) << 16 | ((gg + (p >> 8 & 0xFF) * under) / 255) << 8 |
+               (gb + (p & 0xFF) * under) / 255;
+    }
+  }
+}
+
 }  // namespace
 
 constexpr char MoveToDialog::kClassName[];
@@ -133,9 +167,10 @@ MoveToDialog::~MoveToDialog() = default;
 MoveToDialog* MoveToDialog::Open(HWND owner, HWND target) {
   MoveToDialog* chooser = new MoveToDialog();
   // The system default place and size of a popup: empty, at the origin. ShowFor
-  // gives it its own.
+  // gives it its own and shows it there: made visible only then, it comes up in
+  // one step instead of empty first and then resized.
   const RECT none{0, 0, 0, 0};
-  if (!chooser->Create(owner, none, nullptr, kStyle, kExStyle)) {
+  if (!chooser->Create(owner, none, nullptr, kStyle & ~WS_VISIBLE, kExStyle)) {
     delete chooser;
     return nullptr;
   }
@@ -187,7 +222,8 @@ void MoveToDialog::ShowFor(HWND window) {
     const ChooserLayout layout = LayoutChooser(NameWidths(dc));
     width_ = layout.width;
     height_ = layout.height;
-    frame_.Reset(CreateCompatibleBitmap(dc, width_, height_));
+    DWORD* bits = nullptr;
+    frame_.Reset(CreateTopDownBitmap(width_, height_, &bits));
     frameSelection_ = std::make_unique<win::SelectScope>(memory_, frame_.Get());
   }
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -196,36 +232,43 @@ void MoveToDialog::ShowFor(HWND window) {
   placed_ = RECT{at.x, at.y, at.x + width_, at.y + height_};
 
   Paint();
-  SetWindowPos(hwnd(), HWND_TOPMOST, at.x, at.y, width_, height_, 0);
+  // On the screen first, then activated: the picture does not wait for the
+  // activation's round of messages.
+  SetWindowPos(hwnd(), HWND_TOPMOST, at.x, at.y, width_, height_, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  UpdateWindow(hwnd());
   SetForegroundWindow(hwnd());
   SetActiveWindow(hwnd());
   SetFocus(hwnd());
 }
 
 void MoveToDialog::MakeBackground() {
+  DWORD* bits = nullptr;
+  background_.Reset(CreateTopDownBitmap(width_, height_, &bits));
+  if (!background_) return;
   const win::WindowDC screen(nullptr);
-  background_.Reset(CreateCompatibleBitmap(screen, width_, height_));
-  const win::Bitmap gradient(CreateCompatibleBitmap(screen, width_, height_));
-  const win::MemoryDC backgroundDC(CreateCompatibleDC(screen));
-  const win::MemoryDC gradientDC(CreateCompatibleDC(screen));
-  if (!background_ || !gradient || !backgroundDC || !gradientDC) return;
-  const win::SelectScope b(backgroundDC, background_.Get());
-  const win::SelectScope g(gradientDC, gradient.Get());
-  FillVertical(gradientDC, width_, height_, kDarkGrey, kWhite);
-
-  // The screen behind the chooser, as much of it as is on the screen; the rest
-  // shows the gradient alone.
-  BitBlt(backgroundDC, 0, 0, width_, height_, gradientDC, 0, 0, SRCCOPY);
-  const RECT screenRect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  RECT shown;
-  if (IntersectRect(&shown, &placed_, &screenRect)) {
-    BitBlt(backgroundDC, shown.left - placed_.left, shown.top - placed_.top, shown.right - shown.left,
-           shown.bottom - shown.top, screen, shown.left, shown.top, SRCCOPY);
+  const win::MemoryDC dc(CreateCompatibleDC(screen));
+  if (!dc) return;
+  {
+    // The screen behind the chooser, as much of it as is on the screen; the rest
+    // shows the gradient alone.
+    const win::SelectScope select(dc, background_.Get());
+    const RECT screenRect{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                          GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                          GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT shown{0, 0, 0, 0};
+    IntersectRect(&shown, &placed_, &screenRect);
+    if (!EqualRect(&shown, &placed_)) {
+      for (int y = 0; y < height_; ++y) {
+        std::fill(bits + y * width_, bits + (y + 1) * width_, static_cast<DWORD>(BackgroundGradient(y, height_)));
+      }
+    }
+    if (!IsRectEmpty(&shown)) {
+      BitBlt(dc, shown.left - placed_.left, shown.top - placed_.top, shown.right - shown.left, shown.bottom - shown.top,
+             screen, shown.left, shown.top, SRCCOPY);
+    }
+    GdiFlush();
   }
-  const BLENDFUNCTION blend{AC_SRC_OVER, 0, kGradientAlpha, 0};
-  AlphaBlend(backgroundDC, 0, 0, width_, height_, gradientDC, 0, 0, width_, height_, blend);
+  BlendGradientOver(bits, width_, height_);
 }
 
 void MoveToDialog::Paint() {
