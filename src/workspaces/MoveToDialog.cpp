@@ -96,9 +96,9 @@ std::string TitleOf(HWND window) {
   if (process == GetCurrentProcessId() && thread != GetCurrentThreadId()) {
     wchar_t wide[260] = L"";
     const int length = InternalGetWindowText(window, wide, 260);
-    char text[260 * 2] = "";
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, text, 259, nullptr, nullptr);
-    return std::string(text, bytes > 0 ? bytes : 0);
+    char text[260 * 2] = "";  // room for two bytes a character
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof(text), nullptr, nullptr);
+    return std::string(text, bytes > 0 ? std::min(bytes, 259) : 0);
   }
   char text[260] = "";
   const int length = GetWindowTextA(window, text, sizeof(text));

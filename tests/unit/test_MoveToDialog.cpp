@@ -301,6 +301,19 @@ TEST_F(Chooser, KeysMoveTheWindowOrCloseTheChooser) {
   }
 }
 
+TEST_F(Chooser, AStickyTargetStaysWhereItIsButTheChooserClosesAllTheSame) {
+  TestWindow window("Sticky target");
+  desktops_->ToggleSticky(window);
+  Activate(window);
+  ASSERT_TRUE(RunMoveTo());
+  ASSERT_NE(FindChooser(), nullptr);
+  PressKey('3');
+  EXPECT_TRUE(WaitFor(ChooserGone, 3000));
+  EXPECT_TRUE(Visible(window));
+  EXPECT_FALSE(Lists(2, window));
+  desktops_->ToggleSticky(window);
+}
+
 TEST_F(Chooser, ThePointerHighlightsTheNumberUnderItAndAReleaseMovesThere) {
   TestWindow window("To be moved");
   Activate(window);
