@@ -139,6 +139,8 @@ TEST_F(Chooser, EscapeAndAClickOnAnotherWindowCloseItWithoutMovingAnything) {
   ASSERT_NE(OpenOver(mail), nullptr);
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitFor([&] { return ChooserGone(); }));
+  EXPECT_TRUE(WaitFor([&] { return ForegroundIs(mail); }, 3000))
+      << "the keyboard went to \"" << WindowText(GetForegroundWindow()) << "\", not back to the mail";
 
   ASSERT_NE(OpenOver(mail), nullptr);
   RECT editorRect;
