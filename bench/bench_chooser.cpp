@@ -18,7 +18,7 @@ using namespace qs::test;
 
 namespace {
 
-const int kRounds = 15;
+const int kRounds = 25;
 const char kChooserClass[] = "QsMoveToDialog";
 const COLORREF kBlue = RGB(51, 102, 255);
 const int kFloorHotkey = 1;
