@@ -131,6 +131,28 @@ int Tour(const std::string& folder) {
   Shot(folder, "05-workspace-name-after-switch", program);
   WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
   PressKeyWithModifiers('1', false, false, false, true);
+  WaitFor([&] { return IsWindowVisible(samples.front()) != FALSE; });
+
+  // Win+A over the sample mail and 2: the chooser moves it to the second workspace.
+  MoveCursorTo(4, 4);  // off the chooser's tiles, which follow the pointer
+  auto openChooserOver = [&](HWND window) {
+    SetForegroundWindow(window);
+    WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
+    PressKeyWithModifiers('A', false, false, false, true);
+    WaitFor([&] {
+      HWND chooser = program.FindVisibleWindow("QsMoveToDialog");
+      return chooser && GetForegroundWindow() == chooser;
+    });
+  };
+  openChooserOver(samples[1]);
+  PressKey('2');
+  WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples[1]); });
+  // Over the sample browser it lists the mail on the second workspace.
+  openChooserOver(samples[2]);
+  Shot(folder, "06-move-window-chooser", program);
+  PressKey('3');
+  WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples[2]); });
+  Shot(folder, "07-windows-moved-away", program);
 
   DWORD code = 0;
   program.Quit();
