@@ -87,6 +87,10 @@ std::string HotkeyDisplayText(uint8_t code, uint8_t modifiers) {
   return text + KeyName(code, false);
 }
 
+std::string RefusedHotkeyDisplayText(uint8_t code, uint8_t modifiers) {
+  return HotkeyDisplayText(code, modifiers) + " (in use by another program)";
+}
+
 std::string HotkeyFileText(uint8_t code, uint8_t modifiers) {
   std::string text = KeyName(code, true);
   if (modifiers & ModAlt) text += " + Alt";

@@ -9,6 +9,10 @@
 // "Ctrl+Alt+Shift+Win+" prefixes of the set bits, then the unquoted key name.
 std::string HotkeyDisplayText(uint8_t code, uint8_t modifiers);
 
+// The display text followed by " (in use by another program)": a binding whose
+// registration the system refused.
+std::string RefusedHotkeyDisplayText(uint8_t code, uint8_t modifiers);
+
 // The quoted key name, then " + Alt", " + Ctrl", " + Shift", " + Win" for the
 // set bits: the form the settings file stores.
 std::string HotkeyFileText(uint8_t code, uint8_t modifiers);
