@@ -87,8 +87,15 @@ std::string HotkeyDisplayText(uint8_t code, uint8_t modifiers) {
   return text + KeyName(code, false);
 }
 
-std::string RefusedHotkeyDisplayText(uint8_t code, uint8_t modifiers) {
-  return HotkeyDisplayText(code, modifiers) + " (in use by another program)";
+std::string BindingDisplayText(const Hotkey& binding, const std::vector<Hotkey>& refused) {
+  if (binding.key == 0) return std::string();
+  std::string text = HotkeyDisplayText(binding.key, binding.modifiers);
+  for (const Hotkey& r : refused) {
+    if (r.command == binding.command && r.key == binding.key && r.modifiers == binding.modifiers) {
+      return text + " (in use by another program)";
+    }
+  }
+  return text;
 }
 
 std::string HotkeyFileText(uint8_t code, uint8_t modifiers) {

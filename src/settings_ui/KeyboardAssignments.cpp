@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "settings/CommandNames.h"
-#include "settings/HotkeyText.h"
 
 std::vector<Hotkey> AssignmentsFromHotkeys(const std::vector<Hotkey>& hotkeys) {
   std::vector<Hotkey> entries(CommandCount);
@@ -31,18 +30,6 @@ Hotkey Assignment(int command, uint8_t key, uint8_t boxes) {
   entry.key = key;
   entry.modifiers = key != 0 ? boxes : 0;
   return entry;
-}
-
-bool IsRefusedBinding(const Hotkey& binding, const std::vector<Hotkey>& refused) {
-  return std::any_of(refused.begin(), refused.end(), [&](const Hotkey& r) {
-    return r.command == binding.command && r.key == binding.key && r.modifiers == binding.modifiers;
-  });
-}
-
-std::string AssignmentText(const Hotkey& entry, const std::vector<Hotkey>& refused) {
-  if (entry.key == 0) return std::string();
-  if (IsRefusedBinding(entry, refused)) return RefusedHotkeyDisplayText(entry.key, entry.modifiers);
-  return HotkeyDisplayText(entry.key, entry.modifiers);
 }
 
 KeyboardColumns KeyboardColumnWidths(int width, int widestCommand, int widestHotkey) {

@@ -20,13 +20,6 @@ std::vector<Hotkey> HotkeysFromAssignments(const std::vector<Hotkey>& assignment
 // check boxes, or nothing at all when there is no key.
 Hotkey Assignment(int command, uint8_t key, uint8_t boxes);
 
-// The text of a row's hotkey cell: empty without a key, marked when the system
-// refused that very binding.
-std::string AssignmentText(const Hotkey& entry, const std::vector<Hotkey>& refused);
-
-// Whether refused holds a binding with the same command, key and modifiers.
-bool IsRefusedBinding(const Hotkey& binding, const std::vector<Hotkey>& refused);
-
 struct KeyboardColumns {
   int command;
   int hotkey;

@@ -7,20 +7,23 @@
 
 #include "resource.h"
 #include "settings/CommandNames.h"
+#include "settings/HotkeyText.h"
 #include "settings_ui/KeyboardAssignments.h"
 
 namespace {
 
-const int kModifierBoxes[][2] = {
-    {IDC_KEYBOARD_CTRL, ModCtrl}, {IDC_KEYBOARD_ALT, ModAlt}, {IDC_KEYBOARD_SHIFT, ModShift}, {IDC_KEYBOARD_WIN, ModWin}};
+const int kModifierBoxes[][2] = {{IDC_KEYBOARD_CTRL, ModCtrl},
+                                 {IDC_KEYBOARD_ALT, ModAlt},
+                                 {IDC_KEYBOARD_SHIFT, ModShift},
+                                 {IDC_KEYBOARD_WIN, ModWin}};
 
 // Grid lines, header drag and drop, full-row selection, one-click activation,
 // flat scroll bars, label tips.
 const DWORD kListStyles = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE |
                           LVS_EX_FLATSB | LVS_EX_LABELTIP;
 // Every modifier combination is invalid and replaced by none: the field records a key.
-const WPARAM kAllCombinations = HKCOMB_NONE | HKCOMB_S | HKCOMB_C | HKCOMB_A | HKCOMB_SC | HKCOMB_SA | HKCOMB_CA |
-                                HKCOMB_SCA;
+const WPARAM kAllCombinations =
+    HKCOMB_NONE | HKCOMB_S | HKCOMB_C | HKCOMB_A | HKCOMB_SC | HKCOMB_SA | HKCOMB_CA | HKCOMB_SCA;
 // What a column needs beyond its text's width.
 const int kCellMargin = 14;
 
@@ -82,7 +85,7 @@ void SettingsKeyboard::OnInitDialog() {
 
 void SettingsKeyboard::SetCellText(int row) {
   if (row < 0 || row >= static_cast<int>(assignments_.size())) return;
-  const std::string text = AssignmentText(assignments_[row], refused_);
+  const std::string text = BindingDisplayText(assignments_[row], refused_);
   LVITEMA item{};
   item.iSubItem = 1;
   item.pszText = const_cast<char*>(text.c_str());
@@ -98,7 +101,7 @@ void SettingsKeyboard::FitColumns() {
   int widestCommand = 0, widestHotkey = 0;
   for (const Hotkey& entry : assignments_) {
     widestCommand = std::max(widestCommand, width(CommandName(entry.command)));
-    if (entry.key) widestHotkey = std::max(widestHotkey, width(AssignmentText(entry, refused_)));
+    if (entry.key) widestHotkey = std::max(widestHotkey, width(BindingDisplayText(entry, refused_)));
   }
   RECT client;
   GetClientRect(list, &client);

@@ -3,7 +3,8 @@
 #include "resource.h"
 #include "settings_ui/AutoStart.h"
 
-SettingsMisc::SettingsMisc(Settings& working) : win::PropertyPage(IDD_SETTINGS_MISC, "Miscellaneous"), working_(working) {}
+SettingsMisc::SettingsMisc(Settings& working)
+    : win::PropertyPage(IDD_SETTINGS_MISC, "Miscellaneous"), working_(working) {}
 
 LONG SettingsMisc::OnApply() {
   working_.AutoStartWithOS = IsDlgButtonChecked(hwnd(), IDC_MISC_AUTOSTART) == BST_CHECKED;

@@ -23,7 +23,8 @@ void SettingsWorkspaces::OnInitDialog() {
 }
 
 void SettingsWorkspaces::InsertRow(int row, size_t index) {
-  const int at = static_cast<int>(SendMessageA(List(), LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(pageNames_[index].c_str())));
+  const int at =
+      static_cast<int>(SendMessageA(List(), LB_INSERTSTRING, row, reinterpret_cast<LPARAM>(pageNames_[index].c_str())));
   if (at < 0) return;
   SendMessageA(List(), LB_SETITEMDATA, at, static_cast<LPARAM>(index));
   SendMessageA(List(), LB_SETCURSEL, at, 0);

@@ -23,7 +23,9 @@ void WorkspaceNameDlg::OnInitDialog() {
   HWND field = Item(IDC_WORKSPACE_NAME_EDIT);
   SetWindowTextA(field, name_.c_str());
   SendMessageA(Item(IDC_WORKSPACE_NAME_PROMPT), WM_SETFONT, reinterpret_cast<WPARAM>(TitleFont()), TRUE);
-  // The caret at the end of the text, scrolled into view.
+  // The caret at the end of the text, scrolled into view. The focus is set here:
+  // the dialog's own choice of focus would select the whole text instead.
+  SetFocus(field);
   SendMessageA(field, EM_SETSEL, 65535, 65535);
   SendMessageA(field, EM_SCROLLCARET, 0, 0);
   OnNameChanged();  // an edit control set before its dialog shows may not report it
@@ -55,7 +57,7 @@ INT_PTR WorkspaceNameDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
     case WM_INITDIALOG:
       OnInitDialog();
       handled = true;
-      return TRUE;
+      return FALSE;  // the focus is set
     case WM_COMMAND:
       handled = true;
       switch (LOWORD(wParam)) {

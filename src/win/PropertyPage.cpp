@@ -35,9 +35,9 @@ bool PropertyPage::AddToolTip(int controlId, const char* text) {
   HWND control = Item(controlId);
   if (!control) return false;
   if (!toolTip_) {
-    toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                               Module::Instance(), nullptr);
+    toolTip_ =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, Module::Instance(), nullptr);
     if (!toolTip_) return false;
     // Several lines for the longer hints.
     SendMessageA(toolTip_, TTM_SETMAXTIPWIDTH, 0, 300);

@@ -4,6 +4,10 @@
 
 namespace qs::test {
 
+namespace {
+const UINT_PTR kWaitTimer = 1;
+}  // namespace
+
 ModalScript::ModalScript() { Create(HWND_MESSAGE, RECT{}, "", 0, 0); }
 
 ModalScript::~ModalScript() { Destroy(); }
@@ -33,7 +37,8 @@ void ModalScript::Run() {
 void ModalScript::Post() { PostMessageA(hwnd(), WM_APP, 0, 0); }
 
 LRESULT ModalScript::HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) {
-  if (msg != WM_APP) return 0;
+  if (msg == WM_TIMER) KillTimer(hwnd(), kWaitTimer);
+  if (msg != WM_APP && msg != WM_TIMER) return 0;
   handled = true;
   if (next_ >= steps_.size()) return 0;
   Step& step = steps_[next_];
@@ -47,8 +52,9 @@ LRESULT ModalScript::HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) {
         Post();
         return 0;
       }
-      Sleep(5);
-      Post();
+      // A timer, not a posted message: a modal dialog shows itself only once the
+      // queue has run empty.
+      SetTimer(hwnd(), kWaitTimer, 10, nullptr);
       return 0;
     }
     waitingSince_ = 0;
@@ -65,6 +71,7 @@ LRESULT ModalScript::HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) {
 namespace {
 struct DialogSearch {
   const char* caption;
+  bool visibleOnly;
   std::vector<HWND> found;
 };
 BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
@@ -72,7 +79,7 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
   char cls[16] = "", text[256] = "";
   GetClassNameA(window, cls, sizeof(cls));
   GetWindowTextA(window, text, sizeof(text));
-  if (std::string(cls) == "#32770" && IsWindowVisible(window) &&
+  if (std::string(cls) == "#32770" && (!search->visibleOnly || IsWindowVisible(window)) &&
       (!search->caption || std::string(text) == search->caption)) {
     search->found.push_back(window);
   }
@@ -80,8 +87,8 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
 }
 }  // namespace
 
-std::vector<HWND> ThreadDialogs(const char* caption) {
-  DialogSearch search{caption, {}};
+std::vector<HWND> ThreadDialogs(const char* caption, bool visibleOnly) {
+  DialogSearch search{caption, visibleOnly, {}};
   EnumThreadWindows(GetCurrentThreadId(), &CollectDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

@@ -26,6 +26,11 @@ class ModalScript : public win::Window {
   ModalScript& WaitUntil(std::function<bool()> condition, const std::string& what, DWORD budgetMs = 5000);
   // Queues the first step. Steps run once the thread's loop (a modal one) runs.
   void Run();
+  // Drops every step, for a script of its own for the next modal run.
+  void Clear() {
+    steps_.clear();
+    next_ = 0;
+  }
   bool Finished() const { return next_ >= steps_.size(); }
 
  protected:
@@ -46,9 +51,9 @@ class ModalScript : public win::Window {
   DWORD waitingSince_ = 0;
 };
 
-// The visible dialogs of this thread with this caption, newest first.
-std::vector<HWND> ThreadDialogs(const char* caption = nullptr);
-// The first of them, or nullptr.
+// The dialogs of this thread (with this caption, if given), the topmost first.
+std::vector<HWND> ThreadDialogs(const char* caption = nullptr, bool visibleOnly = true);
+// The first visible one, or nullptr.
 HWND ThreadDialog(const char* caption);
 
 }  // namespace qs::test

@@ -1,6 +1,5 @@
 // The property sheet framework with the real comctl32 sheet: pages from the
-// program's dialog templates, driven from inside the sheet's own modal loop by a
-// script of steps that a message-only window runs one posted message at a time.
+// program's dialog templates, driven from inside the sheet's own modal loop.
 #include "win/PropertySheet.h"
 
 #include <windows.h>
@@ -14,36 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "ModalScript.h"
 #include "resource.h"
-#include "win/Window.h"
 
 namespace {
 
 std::vector<std::string> journal;
-
-// Runs its steps one per posted message, so each runs inside whatever modal loop
-// is under way; a last step cancels a sheet the script left open.
-class Script : public win::Window {
- public:
-  std::vector<std::function<void()>> steps;
-  void Run() {
-    if (!hwnd()) Create(HWND_MESSAGE, RECT{}, "", 0, 0);
-    PostMessageA(hwnd(), WM_APP, 0, 0);
-  }
-
- protected:
-  win::WindowClass GetWindowClass() const override { return {"QsTestSheetScript"}; }
-  LRESULT HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) override {
-    if (msg != WM_APP) return 0;
-    handled = true;
-    if (next_ < steps.size()) steps[next_++]();
-    if (next_ < steps.size()) PostMessageA(hwnd(), WM_APP, 0, 0);
-    return 0;
-  }
-
- private:
-  size_t next_ = 0;
-};
 
 // Records its notifications; refuses leaving and applying as often as told.
 class JournalPage : public win::PropertyPage {
@@ -111,39 +86,40 @@ class PropertySheetTest : public testing::Test {
   JournalPage first{IDD_ABOUTBOX, "First"};
   JournalPage second{IDD_MAINDLG, "Second"};
   JournalPage third{IDD_MAINDLG, "Third"};
-  Script script;
+  qs::test::ModalScript script;
 };
 
 TEST_F(PropertySheetTest, OpensAtTheStartPageWithOkAndCancelButNoApplyOrHelp) {
   for (JournalPage* page : {&first, &second, &third}) sheet.AddPage(*page);
   sheet.SetStartPage(1);
-  script.steps = {[&] {
-                    HWND s = sheet.hwnd();
-                    ASSERT_TRUE(s);
-                    EXPECT_EQ(sheet.seenAtInit, s);
-                    EXPECT_TRUE(sheet.IsOpen());
-                    char caption[64] = "";
-                    GetWindowTextA(s, caption, sizeof(caption));
-                    EXPECT_STREQ(caption, "Test sheet");
-                    EXPECT_EQ(CurrentPage(s), second.hwnd());
-                    EXPECT_FALSE(first.initialised) << "a page is made when its tab is first shown";
-                    EXPECT_TRUE(ShownButton(s, IDOK));
-                    EXPECT_TRUE(ShownButton(s, IDCANCEL));
-                    EXPECT_FALSE(ShownButton(s, 0x3021)) << "Apply";
-                    EXPECT_FALSE(ShownButton(s, IDHELP));
-                    EXPECT_FALSE(GetWindowLongA(s, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
-                    // The tab titles are the pages' titles.
-                    HWND tabs = reinterpret_cast<HWND>(SendMessageA(s, PSM_GETTABCONTROL, 0, 0));
-                    ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
-                    char title[32] = "";
-                    TCITEMA item{};
-                    item.mask = TCIF_TEXT;
-                    item.pszText = title;
-                    item.cchTextMax = sizeof(title);
-                    SendMessageA(tabs, TCM_GETITEMA, 2, reinterpret_cast<LPARAM>(&item));
-                    EXPECT_STREQ(title, "Third");
-                  },
-                  [&] { Press(sheet.hwnd(), PSBTN_CANCEL); }};
+  script
+      .Then([&] {
+        HWND s = sheet.hwnd();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(sheet.seenAtInit, s);
+        EXPECT_TRUE(sheet.IsOpen());
+        char caption[64] = "";
+        GetWindowTextA(s, caption, sizeof(caption));
+        EXPECT_STREQ(caption, "Test sheet");
+        EXPECT_EQ(CurrentPage(s), second.hwnd());
+        EXPECT_FALSE(first.initialised) << "a page is made when its tab is first shown";
+        EXPECT_TRUE(ShownButton(s, IDOK));
+        EXPECT_TRUE(ShownButton(s, IDCANCEL));
+        EXPECT_FALSE(ShownButton(s, 0x3021)) << "Apply";
+        EXPECT_FALSE(ShownButton(s, IDHELP));
+        EXPECT_FALSE(GetWindowLongA(s, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+        // The tab titles are the pages' titles.
+        HWND tabs = reinterpret_cast<HWND>(SendMessageA(s, PSM_GETTABCONTROL, 0, 0));
+        ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3);
+        char title[32] = "";
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = title;
+        item.cchTextMax = sizeof(title);
+        SendMessageA(tabs, TCM_GETITEMA, 2, reinterpret_cast<LPARAM>(&item));
+        EXPECT_STREQ(title, "Third");
+      })
+      .Then([&] { Press(sheet.hwnd(), PSBTN_CANCEL); });
   script.Run();
   EXPECT_EQ(sheet.DoModal(nullptr), 0);
   EXPECT_EQ(sheet.hwnd(), nullptr);
@@ -155,43 +131,43 @@ TEST_F(PropertySheetTest, APageKeepsTheUserUntilItLetsGoAndOkAppliesOnlyTheShown
   first.refuseLeaving = 1;
   second.refuseApplying = 1;
   INT_PTR stillOpenAfterRefusal = 0;
-  script.steps = {[&] { SelectPage(sheet.hwnd(), 1); },
-                  [&] {
-                    EXPECT_EQ(CurrentPage(sheet.hwnd()), first.hwnd()) << "the first page refused once";
-                    SelectPage(sheet.hwnd(), 1);
-                  },
-                  [&] {
-                    EXPECT_EQ(CurrentPage(sheet.hwnd()), second.hwnd());
-                    Press(sheet.hwnd(), PSBTN_OK);
-                  },
-                  [&] {
-                    stillOpenAfterRefusal = sheet.IsOpen();
-                    Press(sheet.hwnd(), PSBTN_OK);
-                  }};
+  script.Then([&] { SelectPage(sheet.hwnd(), 1); })
+      .Then([&] {
+        EXPECT_EQ(CurrentPage(sheet.hwnd()), first.hwnd()) << "the first page refused once";
+        SelectPage(sheet.hwnd(), 1);
+      })
+      .Then([&] {
+        EXPECT_EQ(CurrentPage(sheet.hwnd()), second.hwnd());
+        Press(sheet.hwnd(), PSBTN_OK);
+      })
+      .Then([&] {
+        stillOpenAfterRefusal = sheet.IsOpen();
+        Press(sheet.hwnd(), PSBTN_OK);
+      });
   script.Run();
   EXPECT_GE(sheet.DoModal(nullptr), 1);
   EXPECT_TRUE(stillOpenAfterRefusal) << "a refused apply keeps the sheet open";
   EXPECT_FALSE(third.initialised);
-  EXPECT_EQ(journal, (std::vector<std::string>{
-                         "First:init", "First:setactive",
-                         "First:killactive",                                      // refused
-                         "First:killactive", "Second:init", "Second:setactive",  // let go
-                         "Second:killactive", "First:apply", "Second:apply",     // refused by Second
-                         "Second:killactive", "First:apply", "Second:apply"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"First:init", "First:setactive",
+                                               "First:killactive",                                     // refused
+                                               "First:killactive", "Second:init", "Second:setactive",  // let go
+                                               "Second:killactive", "First:apply", "Second:apply",  // refused by Second
+                                               "Second:killactive", "First:apply", "Second:apply"}));
 }
 
 TEST_F(PropertySheetTest, AThrowingPageLosesTheMessageAndAThrowingApplyKeepsTheSheetOpen) {
   sheet.AddPage(first);
   first.throwOnApply = true;
   bool openAfterThrow = false;
-  script.steps = {[&] {
-                    EXPECT_EQ(SendMessageA(first.hwnd(), WM_APP + 1, 0, 0), 0);
-                    Press(sheet.hwnd(), PSBTN_OK);
-                  },
-                  [&] {
-                    openAfterThrow = sheet.IsOpen();
-                    Press(sheet.hwnd(), PSBTN_OK);
-                  }};
+  script
+      .Then([&] {
+        EXPECT_EQ(SendMessageA(first.hwnd(), WM_APP + 1, 0, 0), 0);
+        Press(sheet.hwnd(), PSBTN_OK);
+      })
+      .Then([&] {
+        openAfterThrow = sheet.IsOpen();
+        Press(sheet.hwnd(), PSBTN_OK);
+      });
   script.Run();
   EXPECT_GE(sheet.DoModal(nullptr), 1);
   EXPECT_TRUE(openAfterThrow);
@@ -199,14 +175,14 @@ TEST_F(PropertySheetTest, AThrowingPageLosesTheMessageAndAThrowingApplyKeepsTheS
 
 TEST_F(PropertySheetTest, CancelFromOutsideAndAQuitMessageBothEndTheSheetWithoutApplying) {
   sheet.AddPage(first);
-  script.steps = {[&] { EXPECT_TRUE(sheet.Cancel()); }};
+  script.Then([&] { EXPECT_TRUE(sheet.Cancel()); });
   script.Run();
   EXPECT_EQ(sheet.DoModal(nullptr), 0);
   EXPECT_FALSE(sheet.Cancel()) << "no sheet is open";
 
   // A quit message ends the sheet and is left for the loop outside it.
-  Script quitting;
-  quitting.steps = {[] { PostQuitMessage(7); }};
+  qs::test::ModalScript quitting;
+  quitting.Then([] { PostQuitMessage(7); });
   quitting.Run();
   EXPECT_LT(sheet.DoModal(nullptr), 1);
   MSG msg;
@@ -218,23 +194,24 @@ TEST_F(PropertySheetTest, CancelFromOutsideAndAQuitMessageBothEndTheSheetWithout
 TEST_F(PropertySheetTest, APageGivesItsControlsTooltipsThatGoWithTheSheet) {
   sheet.AddPage(first);
   HWND tips = nullptr;
-  script.steps = {[&] {
-                    EXPECT_TRUE(first.Tip(IDOK, "Closes the box"));
-                    EXPECT_TRUE(first.Tip(IDC_ABOUT_TITLE, "The name"));
-                    EXPECT_FALSE(first.Tip(4321, "no such control"));
-                    tips = first.Tips();
-                    ASSERT_TRUE(tips);
-                    EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
-                    char text[64] = "";
-                    TOOLINFOA tool{};
-                    tool.cbSize = TTTOOLINFOA_V2_SIZE;
-                    tool.hwnd = first.hwnd();
-                    tool.uId = reinterpret_cast<UINT_PTR>(first.Item(IDOK));
-                    tool.lpszText = text;
-                    SendMessageA(tips, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-                    EXPECT_STREQ(text, "Closes the box");
-                  },
-                  [&] { Press(sheet.hwnd(), PSBTN_CANCEL); }};
+  script
+      .Then([&] {
+        EXPECT_TRUE(first.Tip(IDOK, "Closes the box"));
+        EXPECT_TRUE(first.Tip(IDC_ABOUT_TITLE, "The name"));
+        EXPECT_FALSE(first.Tip(4321, "no such control"));
+        tips = first.Tips();
+        ASSERT_TRUE(tips);
+        EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 2);
+        char text[64] = "";
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = first.hwnd();
+        tool.uId = reinterpret_cast<UINT_PTR>(first.Item(IDOK));
+        tool.lpszText = text;
+        SendMessageA(tips, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(text, "Closes the box");
+      })
+      .Then([&] { Press(sheet.hwnd(), PSBTN_CANCEL); });
   script.Run();
   EXPECT_EQ(sheet.DoModal(nullptr), 0);
   EXPECT_TRUE(tips);
@@ -246,12 +223,13 @@ TEST_F(PropertySheetTest, TheOwnerIsDisabledWhileTheSheetRuns) {
   HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
   ASSERT_TRUE(owner);
-  script.steps = {[&] {
-                    EXPECT_EQ(GetWindow(sheet.hwnd(), GW_OWNER), owner);
-                    EXPECT_FALSE(IsWindowEnabled(owner));
-                    EXPECT_EQ(sheet.DoModal(owner), -1) << "one run at a time";
-                  },
-                  [&] { Press(sheet.hwnd(), PSBTN_CANCEL); }};
+  script
+      .Then([&] {
+        EXPECT_EQ(GetWindow(sheet.hwnd(), GW_OWNER), owner);
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        EXPECT_EQ(sheet.DoModal(owner), -1) << "one run at a time";
+      })
+      .Then([&] { Press(sheet.hwnd(), PSBTN_CANCEL); });
   script.Run();
   EXPECT_EQ(sheet.DoModal(owner), 0);
   EXPECT_TRUE(IsWindowEnabled(owner));
