@@ -53,8 +53,8 @@ INT_PTR PropertySheet::DoModal(HWND owner) {
 
 bool PropertySheet::Cancel() {
   if (!IsOpen()) return false;
-  // Sent, so the sheet has taken Cancel when this returns; the window itself goes
-  // when the sheet's own loop ends, never from outside it.
+  // Through the sheet's own Cancel; its window goes when the sheet's loop ends,
+  // never from outside it, which would free the sheet under its loop.
   SendMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
   return true;
 }

@@ -37,8 +37,9 @@ class PropertySheet {
   // The sheet's window while it runs.
   HWND hwnd() const { return hwnd_; }
   bool IsOpen() const { return hwnd_ != nullptr && ::IsWindow(hwnd_); }
-  // Ends the running sheet as its Cancel button does; the modal loop returns once
-  // it sees the next message. False when it is not open.
+  // Ends the running sheet as its Cancel button does; its modal loop returns once
+  // it has taken the next message (a modal dialog above it closes first). False
+  // when it is not open.
   bool Cancel();
 
  protected:
