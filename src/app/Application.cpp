@@ -6,7 +6,9 @@
 #include "app/SettingsStorage.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
+#include "notify/QuickInfoPart.h"
 #include "settings/SettingsFile.h"
+#include "settings_ui/SettingsSheet.h"
 #include "win/Barrier.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
@@ -118,7 +120,29 @@ bool Application::ExecuteCommandById(int id) {
   return ExecuteCommand(command.get());
 }
 
-bool Application::ShowSettings(int /*page*/, int /*command*/) {
-  // The settings sheet is not part of the program yet.
-  return false;
+bool Application::ShowSettings(int page, int command) {
+  if (settingsOpen_ || stopped_) return false;
+  BusyScope busy(*this);
+  settingsOpen_ = true;
+  struct OpenFlag {
+    Application& app;
+    ~OpenFlag() {
+      app.settingsOpen_ = false;
+      app.sheet_ = nullptr;
+    }
+  } openFlag{*this};
+
+  Settings working = settings;
+  if (auto* quickInfo = dynamic_cast<QuickInfoPart*>(FindPart("QuickInfo"))) quickInfo->Hide();
+
+  SettingsSheet sheet(working, page, command);
+  sheet_ = &sheet;
+  const INT_PTR result = sheet.DoModal(mainWindow ? mainWindow : GetActiveWindow());
+  sheet_ = nullptr;
+  // The parts may have been stopped meanwhile (the session ended): then nothing is applied.
+  if (result < 1 || stopped_) return false;
+  ApplySettings(working);
+  return true;
 }
+
+bool Application::CloseSettings() { return sheet_ && sheet_->Cancel(); }

@@ -14,6 +14,7 @@
 class IApplicationPart;
 class BaseCommand;
 class VirtualDesktopPart;
+class SettingsSheet;
 
 class Application {
  public:
@@ -48,8 +49,15 @@ class Application {
   // Runs a command (the caller keeps it); on success every part is told.
   bool ExecuteCommand(BaseCommand* command);
   bool ExecuteCommandById(int id);
-  // Opens the settings sheet at a page with a command preselected on the keyboard page.
+  // Opens the settings sheet at a page with a command preselected on the keyboard
+  // page, and applies what OK confirmed. False when cancelled or when a sheet is
+  // open already.
   bool ShowSettings(int page, int command);
+  // Whether the settings sheet is open.
+  bool SettingsOpen() const { return settingsOpen_; }
+  // Ends an open settings sheet as its Cancel button does; nothing is applied. The
+  // sheet goes once its own loop sees the next message. False when none is open.
+  bool CloseSettings();
 
   Settings settings;
   std::vector<std::pair<std::string, std::unique_ptr<IApplicationPart>>> parts;
@@ -77,4 +85,6 @@ class Application {
 
   int busy_ = 0;
   bool stopped_ = false;
+  bool settingsOpen_ = false;
+  SettingsSheet* sheet_ = nullptr;  // while settingsOpen_
 };

@@ -73,7 +73,8 @@ int Run() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   CoInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+  // The settings sheet's tabs, list view, hotkey field and tooltips among them.
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
   win::Module::Init(instance);
   const int result = Run();

@@ -16,6 +16,8 @@ namespace {
 const char kTrayMessageName[] = "WM_TRAYICON";
 const char kHookMessageName[] = "QUILLNEST_MENU_MSG-{174F9648-279F-426c-ADBC-1088740AE3BF}";
 const char kTrayTip[] = "Quintessador";
+// Broadcast by the shell when its taskbar is made, as after a restart of the shell.
+const char kTaskbarCreatedName[] = "TaskbarCreated";
 }  // namespace
 
 CMainDlg::CMainDlg() : win::Dialog(IDD_MAINDLG) {}
@@ -40,6 +42,7 @@ void CMainDlg::OnTraySingleClick() {
 void CMainDlg::OnInitDialog() {
   hookMessage_ = RegisterWindowMessageA(kHookMessageName);
   trayMessage_ = RegisterWindowMessageA(kTrayMessageName);
+  taskbarCreatedMessage_ = RegisterWindowMessageA(kTaskbarCreatedName);
 
   HINSTANCE instance = win::Module::Instance();
   largeIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
@@ -94,16 +97,30 @@ void CMainDlg::OnCommand(UINT id) {
       app.ExecuteCommandById(QuitCommandId);
       break;
     case IDOK:
-      Destroy();
-      PostQuitMessage(1);
+      EndRun(1);
       break;
     case IDCANCEL:
-      Destroy();
-      PostQuitMessage(2);
+      EndRun(2);
       break;
     default:
       break;
   }
+}
+
+void CMainDlg::EndRun(int exitCode) {
+  Application& app = Application::Instance();
+  if (app.CloseSettings()) {
+    // The sheet is owned by this window and runs its own loop under this call:
+    // destroying this window now would take the sheet away under its loop. The
+    // parts stop at once; the window goes when the program's loop has ended.
+    app.StopParts();
+    hotkeys_ = nullptr;
+    quickInfo_ = nullptr;
+    PostQuitMessage(exitCode);
+    return;
+  }
+  Destroy();
+  PostQuitMessage(exitCode);
 }
 
 void CMainDlg::ShowAbout() {
@@ -149,13 +166,15 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     case WM_ENDSESSION:
       // The session ends and the process with it: stop every part now, so the
       // windows of other workspaces are shown again and the settings are saved.
-      if (wParam) {
-        Destroy();
-        PostQuitMessage(1);
-      }
+      if (wParam) EndRun(1);
       return 0;
     default:
       break;
+  }
+  if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_) {
+    // The shell started again with an empty notification area.
+    RestoreTrayIcon();
+    return 0;
   }
   if (msg == trayMessage_ && trayMessage_) {
     OnTrayNotify(lParam);

@@ -32,10 +32,13 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   void OnInitDialog();
   void OnCommand(UINT id);
   void OnDestroy();
+  // Ends the program with this exit code: the parts stop and the loop is told to end.
+  void EndRun(int exitCode);
   void ShowAbout();
 
   UINT trayMessage_ = 0;
   UINT hookMessage_ = 0;
+  UINT taskbarCreatedMessage_ = 0;
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
   QuickInfoPart* quickInfo_ = nullptr;     // likewise; shown by a single tray click
   HICON largeIcon_ = nullptr;

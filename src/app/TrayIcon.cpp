@@ -20,7 +20,14 @@ bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UIN
   record_.uCallbackMessage = callbackMessage;
   record_.hIcon = icon;
   lstrcpynA(record_.szTip, tip, sizeof(record_.szTip));
+  added_ = true;
   installed_ = Shell_NotifyIconA(NIM_ADD, &record_) != FALSE;
+  return installed_;
+}
+
+bool TrayIcon::RestoreTrayIcon() {
+  if (!added_) return false;
+  installed_ = Shell_NotifyIconA(NIM_ADD, &record_) != FALSE || Shell_NotifyIconA(NIM_MODIFY, &record_) != FALSE;
   return installed_;
 }
 

@@ -13,6 +13,9 @@ class TrayIcon {
   // Adds the icon; remembers whether it succeeded (there is no retry).
   bool AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage);
   void RemoveTrayIcon();
+  // Adds the icon again after the shell restarted (it lost every icon); one that
+  // is still there is only brought up to date.
+  bool RestoreTrayIcon();
 
   // The tray callback: lParam is the mouse message.
   void OnTrayNotify(LPARAM mouseMessage);
@@ -35,6 +38,7 @@ class TrayIcon {
   void RunDefaultItem();
 
   NOTIFYICONDATAA record_{};
+  bool added_ = false;  // AddTrayIcon filled the record
   bool installed_ = false;
   bool doubleClickSeen_ = false;
 };

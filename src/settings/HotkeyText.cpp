@@ -87,6 +87,17 @@ std::string HotkeyDisplayText(uint8_t code, uint8_t modifiers) {
   return text + KeyName(code, false);
 }
 
+std::string BindingDisplayText(const Hotkey& binding, const std::vector<Hotkey>& refused) {
+  if (binding.key == 0) return std::string();
+  std::string text = HotkeyDisplayText(binding.key, binding.modifiers);
+  for (const Hotkey& r : refused) {
+    if (r.command == binding.command && r.key == binding.key && r.modifiers == binding.modifiers) {
+      return text + " (in use by another program)";
+    }
+  }
+  return text;
+}
+
 std::string HotkeyFileText(uint8_t code, uint8_t modifiers) {
   std::string text = KeyName(code, true);
   if (modifiers & ModAlt) text += " + Alt";

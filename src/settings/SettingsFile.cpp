@@ -115,6 +115,8 @@ std::string Flag(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
 
+std::string TrimWhiteSpace(const std::string& text) { return Trim(text); }
+
 std::string FormatSettingsFile(const Settings& s) {
   FileWriter w;
   for (size_t n = 0; n < s.Workspaces.size(); ++n) w.Pair("Workspaces", "WsNo" + Num(n + 1), s.Workspaces[n]);

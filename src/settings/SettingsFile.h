@@ -10,6 +10,10 @@
 
 using SettingsPairs = std::map<std::string, std::string>;
 
+// The text without the white space that the reader drops around a value, so
+// that what is written reads back the same.
+std::string TrimWhiteSpace(const std::string& text);
+
 // The whole file as the writer produces it, lines ended by CR LF.
 std::string FormatSettingsFile(const Settings& settings);
 

@@ -2,6 +2,7 @@
 //   QsTour.exe desktop         sample windows and Quintessador, until Quintessador ends
 //   QsTour.exe tour <folder>   a scripted tour, one screenshot (BMP) per step in <folder>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -125,10 +126,33 @@ int Tour(const std::string& folder) {
   Shot(folder, "04-quick-help", program);
   WaitFor([&] { return !visible("QsQuickInfoWindow"); });  // it fades out by itself
 
+  // A double click on the tray icon: the settings sheet, shown page by page.
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDOWN);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDBLCLK);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);
+  HWND sheet = nullptr;
+  WaitFor([&] { return (sheet = program.FindVisibleWindow("#32770", "Quintessador Settings")) != nullptr; });
+  if (sheet) {
+    const struct {
+      UINT page;
+      const char* shot;
+    } pages[] = {{IDD_SETTINGS_WORKSPACES, "06-settings-workspaces"},
+                 {IDD_SETTINGS_KEYBOARD, "07-settings-keyboard"},
+                 {IDD_SETTINGS_MISC, "08-settings-miscellaneous"}};
+    for (const auto& page : pages) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, page.page, SMTO_NORMAL, 5000, &ignored);
+      Shot(folder, page.shot, program);
+    }
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    WaitFor([&] { return !IsWindow(sheet); });
+  }
+
   // Win+2: the second workspace comes up and the popup names it.
   PressKeyWithModifiers('2', false, false, false, true);
   WaitFor([&] { return visible("QsPopupAlarmWindow"); });
-  Shot(folder, "05-workspace-name-after-switch", program);
+  Shot(folder, "09-workspace-name-after-switch", program);
   WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
   PressKeyWithModifiers('1', false, false, false, true);
   WaitFor([&] { return IsWindowVisible(samples.front()) != FALSE; });

@@ -113,4 +113,21 @@ TEST(HotkeyFileText, RoundTripsThroughTheParserForEveryKeyAndModifierSet) {
   }
 }
 
+// A binding the system refused is marked only when command, key and modifiers all match.
+TEST(BindingDisplayText, MarksExactlyTheRefusedBinding) {
+  const std::vector<Hotkey> refused = {{11, 0x78, ModCtrl | ModAlt}};
+  const struct {
+    Hotkey binding;
+    const char* text;
+  } cases[] = {
+      {{11, 0x78, ModCtrl | ModAlt}, "Ctrl+Alt+F9 (in use by another program)"},
+      {{10, 0x78, ModCtrl | ModAlt}, "Ctrl+Alt+F9"},  // another command
+      {{11, 0x78, ModCtrl}, "Ctrl+F9"},
+      {{11, 0x79, ModCtrl | ModAlt}, "Ctrl+Alt+F10"},
+      {{11, 0, 0}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BindingDisplayText(c.binding, refused), c.text) << c.text;
+  EXPECT_EQ(BindingDisplayText({11, 0x78, ModCtrl | ModAlt}, {}), "Ctrl+Alt+F9");
+}
+
 }  // namespace

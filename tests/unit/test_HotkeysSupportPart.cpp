@@ -147,6 +147,26 @@ TEST_F(Hotkeys, ACombinationHeldElsewhereStaysUnregisteredAndTheRestAreRegistere
   DestroyWindow(other);
 }
 
+TEST_F(Hotkeys, ARefusedBindingIsRememberedUntilItRegisters) {
+  HWND other = MakeReceiver();
+  ASSERT_TRUE(RegisterHotKey(other, 50, kCAS, VK_F9));
+  // The second F10 fails against our own first one: a press runs both, so it is no refusal.
+  Start({{16, VK_F9, kCAS}, {11, VK_F10, kCAS}, {10, VK_F10, kCAS}});
+  ASSERT_EQ(part_.Refused().size(), 1u);
+  EXPECT_EQ(part_.Refused()[0].command, 16);
+  EXPECT_EQ(part_.Refused()[0].key, VK_F9);
+  EXPECT_EQ(part_.Refused()[0].modifiers, kCAS);
+
+  UnregisterHotKey(other, 50);
+  DestroyWindow(other);
+  const Settings current = Application::Instance().settings;
+  part_.ApplySettings(current, current);
+  EXPECT_TRUE(part_.Refused().empty());
+  EXPECT_EQ(IdOfPress(kCAS, VK_F9), 1u);
+  part_.Stop();
+  EXPECT_TRUE(part_.Refused().empty());
+}
+
 TEST_F(Hotkeys, ApplySettingsReleasesEveryOldIdentifierBeforeRegisteringTheNewList) {
   Start({{16, VK_F9, kCAS}, {16, VK_F10, kCAS}, {16, VK_F11, kCAS}});
   Settings updated = Application::Instance().settings;

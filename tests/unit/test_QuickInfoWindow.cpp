@@ -1,5 +1,6 @@
 // The quick help card with real windows, real painting and real mouse input.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ModalScript.h"
 #include "NotifyProbes.h"
 #include "app/Application.h"
 #include "commands/Commands.h"
@@ -37,6 +39,16 @@ class SettingsSpy : public IApplicationPart {
     }
   }
 };
+
+std::string TabTitle(HWND tabs, int index) {
+  char title[64] = "";
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = title;
+  item.cchTextMax = sizeof(title);
+  SendMessageA(tabs, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
+  return title;
+}
 
 POINT ToScreen(HWND window, POINT client) {
   ClientToScreen(window, &client);
@@ -245,8 +257,33 @@ TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
     ShowPainted();
     const RECT link = c.valueLink ? Row(c.row).valueRect : Row(c.row).labelRect;
     ASSERT_FALSE(IsRectEmpty(&link));
+    // The sheet opens modally under the click: note its page from inside it and cancel it.
+    std::string shownTab, firstTab;
+    int selectedRow = -2;
+    qs::test::ModalScript script;
+    script.WaitUntil([] { return qs::test::ThreadDialog("Quintessador Settings") != nullptr; }, "the settings sheet")
+        .Then([&] {
+          HWND sheet = qs::test::ThreadDialog("Quintessador Settings");
+          HWND tabs = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+          shownTab = TabTitle(tabs, static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
+          firstTab = TabTitle(tabs, 0);
+          HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+          if (HWND list = FindWindowExA(page, nullptr, "SysListView32", nullptr)) {
+            selectedRow = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+          }
+          SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        });
+    script.Run();
     ASSERT_TRUE(notify_test::ClickAt(ScreenPoint(link, (link.right - link.left) / 2)));
     ASSERT_TRUE(WaitFor([&] { return !spy_->opened.empty(); }, 5000));
+    ASSERT_TRUE(script.Finished());
+    if (c.page == 1) {
+      EXPECT_EQ(shownTab, "Keyboard");
+      EXPECT_EQ(selectedRow, c.command);
+    } else {
+      // The mouse page, or the first page while the sheet has none.
+      EXPECT_TRUE(shownTab == "Mouse Enhancement" || shownTab == firstTab) << shownTab;
+    }
     ASSERT_EQ(1u, spy_->opened.size());
     EXPECT_EQ(c.page, spy_->opened[0].page);
     EXPECT_EQ(c.command, spy_->opened[0].command);
