@@ -40,10 +40,14 @@ class Application {
   void StopParts();
   // Whether StopParts has run since the parts were started.
   bool Stopped() const { return stopped_; }
-  // Tells every part (old record still in force), adopts the new record and saves it.
-  void ApplySettings(const Settings& updated);
-  // Writes the settings file; a failure is dropped and the settings stay in memory.
-  void SaveSettings();
+  // Tells every part (old record still in force), adopts the new record and saves
+  // it. False when it could not be saved (the new record is in force all the same)
+  // or, the parts being stopped, was not adopted at all.
+  bool ApplySettings(const Settings& updated);
+  // Writes the settings file; false when it could not, and the settings then stay
+  // in force in memory only. A file that did not load cleanly at start is first
+  // kept aside; while that fails, the file is left alone.
+  bool SaveSettings();
 
   // Runs a command (the caller keeps it); on success every part is told.
   bool ExecuteCommand(BaseCommand* command);
@@ -77,4 +81,5 @@ class Application {
 
   int busy_ = 0;
   bool stopped_ = false;
+  bool keepFileAside_ = false;  // the file at start did not load cleanly
 };

@@ -1,5 +1,6 @@
 // RAII holders for the handles the program owns: GDI objects, device contexts,
-// kernel handles, hooks and menus. Each one frees exactly what it was given.
+// kernel handles, hooks, menus, icons and file searches. Each one frees exactly
+// what it was given.
 #pragma once
 
 #include <windows.h>
@@ -72,6 +73,20 @@ struct MenuTraits {
   static void Close(Handle h) { DestroyMenu(h); }
 };
 
+struct IconTraits {
+  using Handle = HICON;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DestroyIcon(h); }
+};
+
+struct FindTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Handle h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) { FindClose(h); }
+};
+
 struct MemoryDCTraits {
   using Handle = HDC;
   static Handle Invalid() { return nullptr; }
@@ -87,6 +102,10 @@ using Region = UniqueHandle<GdiTraits<HRGN>>;
 using KernelHandle = UniqueHandle<KernelTraits>;
 using Hook = UniqueHandle<HookTraits>;
 using Menu = UniqueHandle<MenuTraits>;
+// An icon made by LoadImage or CreateIcon (not a shared one from LoadIcon).
+using Icon = UniqueHandle<IconTraits>;
+// A search of FindFirstFile.
+using FileSearch = UniqueHandle<FindTraits>;
 // A memory device context made with CreateCompatibleDC.
 using MemoryDC = UniqueHandle<MemoryDCTraits>;
 
