@@ -87,6 +87,26 @@ void WriteFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
+bool MakeSparseFile(const std::string& path, long long size) {
+  win::KernelHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER distance;
+  distance.QuadPart = size;
+  return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+long long FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+win::KernelHandle HoldWithoutSharing(const std::string& path) {
+  return win::KernelHandle(
+      CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs) {
   const DWORD start = GetTickCount();
   for (;;) {

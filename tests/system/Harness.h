@@ -28,6 +28,13 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+// A file of that many bytes that takes no room on the disk.
+bool MakeSparseFile(const std::string& path, long long size);
+// The size of a file, -1 when there is none.
+long long FileSize(const std::string& path);
+// Opens a file with no sharing at all, as a scanner or a backup tool may hold it:
+// nobody else can open, rename or delete it until the handle goes.
+win::KernelHandle HoldWithoutSharing(const std::string& path);
 
 // Polls cond every 20 ms until it holds or the budget is spent.
 bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs = 10000);

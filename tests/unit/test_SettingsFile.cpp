@@ -428,6 +428,29 @@ TEST_F(SettingsText, WrittenRecordsReadBack) {
   }
 }
 
+// Every hotkey the writer puts in a file reads back from it, for every key code and
+// every modifier set, the quoted bytes of keys without a name included. The one byte
+// no line can hold is the line feed, 0x0A, a code no keyboard sends.
+TEST_F(SettingsText, EveryHotkeyWrittenReadsBackFromTheFile) {
+  for (int code = 1; code <= 255; ++code) {
+    if (code == '\n') continue;
+    Settings s = Defaults();
+    s.Hotkeys.clear();
+    for (uint8_t modifiers = 0; modifiers <= 15; ++modifiers)
+      s.Hotkeys.push_back({modifiers, static_cast<uint8_t>(code), modifiers});
+    const Settings read = RoundTrip(s);
+    EXPECT_TRUE(warnings_.Empty()) << "code " << code << ": " << (warnings_.Empty() ? "" : warnings_.Kept().front());
+    ExpectSameHotkeys(read.Hotkeys, s.Hotkeys);
+  }
+}
+
+TEST_F(SettingsText, AHundredThousandCharacterNameReadsBack) {
+  Settings s = Defaults();
+  s.Workspaces = {std::string(100000, 'n'), "after"};
+  EXPECT_EQ(RoundTrip(s).Workspaces, s.Workspaces);
+  EXPECT_TRUE(warnings_.Empty());
+}
+
 TEST_F(SettingsText, AnEmptyWorkspaceListReadsBackAsDefault) {
   Settings s = Defaults();
   s.Workspaces.clear();

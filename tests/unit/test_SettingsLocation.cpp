@@ -249,8 +249,7 @@ TEST(ApplicationSettingsFile, AFileThatCannotBeKeptAsideIsLeftAsItWas) {
   const std::string file = appData + "\\Quintessador\\settings.cfg";
   CreateDirectoryA((appData + "\\Quintessador").c_str(), nullptr);
   WriteFile(file, "Workspaces.WsNo1=Mine\r\n");
-  win::KernelHandle holder(
-      CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::KernelHandle holder = HoldWithoutSharing(file);
   ASSERT_TRUE(holder);
 
   Application app;

@@ -54,7 +54,7 @@ HANDLE OpenForReading(const std::string& path, DWORD share) {
 // it go after a moment on a thread of its own.
 class BriefHolder {
  public:
-  BriefHolder(const std::string& path, DWORD holdMs) : file_(OpenForReading(path, 0)) {
+  BriefHolder(const std::string& path, DWORD holdMs) : file_(HoldWithoutSharing(path)) {
     thread_ = std::thread([this, holdMs] {
       Sleep(holdMs);
       file_.Reset();
@@ -67,16 +67,6 @@ class BriefHolder {
   win::KernelHandle file_;
   std::thread thread_;
 };
-
-// A file of that many bytes that takes no room on the disk.
-bool MakeSparseFile(const std::string& path, LONGLONG size) {
-  win::KernelHandle file(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  LARGE_INTEGER distance;
-  distance.QuadPart = size;
-  return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-}
 
 // ---- WriteSettingsFile ----
 
@@ -425,7 +415,7 @@ TEST_F(ReadSettings, KeepingAsideReplacesAnOlderCopyAndAMissingFileIsNothingInTh
 
 TEST_F(ReadSettings, AFileHeldWithoutSharingCannotBeKeptAsideAndStays) {
   const std::string path = Put(kOldText);
-  win::KernelHandle holder(OpenForReading(path, 0));
+  win::KernelHandle holder = HoldWithoutSharing(path);
   ASSERT_TRUE(holder);
   EXPECT_FALSE(KeepSettingsFileAside(path));
   holder.Reset();
