@@ -1,14 +1,15 @@
 #include "Harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "../helpers/HelperWindows.h"
+#include "app/IApplicationPart.h"
 #include "resource.h"
 
 namespace qs::test {
@@ -230,6 +231,27 @@ LocalAppDataOverride::~LocalAppDataOverride() {
     RegDeleteValueA(key, kLocalAppData);
   }
   RegCloseKey(key);
+}
+
+ApplicationScope::ApplicationScope() {
+  Application& app = Application::Instance();
+  for (const auto& entry : app.parts) parts_.push_back(entry.second.get());
+  settings_ = app.settings;
+  mainWindow_ = app.mainWindow;
+  virtualDesktops_ = app.virtualDesktops;
+}
+
+ApplicationScope::~ApplicationScope() {
+  Application& app = Application::Instance();
+  auto& parts = app.parts;
+  parts.erase(std::remove_if(parts.begin(), parts.end(),
+                             [&](const auto& entry) {
+                               return std::find(parts_.begin(), parts_.end(), entry.second.get()) == parts_.end();
+                             }),
+              parts.end());
+  app.settings = settings_;
+  app.mainWindow = mainWindow_;
+  app.virtualDesktops = virtualDesktops_;
 }
 
 ChildProcess::~ChildProcess() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "win/Handles.h"
 
 namespace qs::test {
@@ -89,6 +90,30 @@ class ChildProcess {
 
 // Returns once the thread of the window has handled everything sent to it before.
 bool RoundTripTo(HWND window, DWORD budgetMs = 10000);
+
+// Keeps the process's application object as a test found it: the parts registered
+// while the scope lives are removed (and freed) when it ends, and the settings, the
+// main window and the workspace manager are put back.
+class ApplicationScope {
+ public:
+  ApplicationScope();
+  ~ApplicationScope();
+  ApplicationScope(const ApplicationScope&) = delete;
+  ApplicationScope& operator=(const ApplicationScope&) = delete;
+
+  // Registers the part with the application for the scope's lifetime.
+  template <class Part>
+  Part* Register(const std::string& name, Part* part) {
+    Application::Instance().RegisterPart(name, part);
+    return part;
+  }
+
+ private:
+  std::vector<IApplicationPart*> parts_;
+  Settings settings_;
+  HWND mainWindow_;
+  VirtualDesktopPart* virtualDesktops_;
+};
 
 // One run of Quintessador.exe.
 class ProgramProcess : public ChildProcess {
