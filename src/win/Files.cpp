@@ -30,30 +30,32 @@ bool RetryWhileHeld(Attempt attempt) {
   }
 }
 
-// A file that is deleted again unless it was moved into place.
+// The temporary file of one write: made anew (a file of that name that is already
+// there may be someone's own, and stays as it is), and deleted again unless it was
+// moved into place.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& target) : path_(target + kTemporarySuffix) {}
   ~TemporaryFile() {
-    if (!path_.empty()) DeleteFileA(path_.c_str());
+    if (created_) DeleteFileA(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   const std::string& Path() const { return path_; }
-  void Kept() { path_.clear(); }
+  bool Write(const std::string& bytes, Durability durability);
+  void Kept() { created_ = false; }
 
  private:
   std::string path_;
+  bool created_ = false;
 };
 
-bool WriteWhole(const std::string& path, const std::string& bytes, Durability durability) {
-  KernelHandle file;
-  const bool created = RetryWhileHeld([&] {
-    file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return static_cast<bool>(file);
-  });
-  if (!created) return false;
+bool TemporaryFile::Write(const std::string& bytes, Durability durability) {
+  KernelHandle file(
+      CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  created_ = true;
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
@@ -140,7 +142,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, Dura
     return false;
 
   TemporaryFile temporary(path);
-  if (!WriteWhole(temporary.Path(), bytes, durability)) return false;
+  if (!temporary.Write(bytes, durability)) return false;
   if (!PutInPlace(temporary.Path(), path, durability)) return false;
   temporary.Kept();
   return true;

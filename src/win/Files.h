@@ -28,7 +28,8 @@ enum class Durability {
 
 // Replaces path with bytes, whole or not at all: they go to the temporary file
 // path + ".new", which then takes the place of path. An existing file keeps its
-// attributes (ReplaceFileA); a read-only one or a folder is never replaced. False on
+// attributes (ReplaceFileA); a read-only one or a folder is never replaced, and a
+// file already standing at path + ".new" is left alone (the write fails). False on
 // any failure, with path as it was and no temporary file left behind.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability);
 

@@ -147,6 +147,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PathEndsWithASeparator", [](const std::string& folder) { return folder + "\\"; }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+// A file of the temporary file's name that was there before may be someone's own.
+TEST(WriteSettingsFile, AFileWhereTheTemporaryFileGoesIsLeftAloneAndTheWriteFails) {
+  const std::string folder = TestFolder();
+  const std::string path = folder + "\\export.cfg";
+  WriteFile(path, kOldText);
+  WriteFile(path + ".new", "someone's own");
+  EXPECT_EQ(WriteFailure(Sample(), path), kCantOpen);
+  EXPECT_EQ(ReadFile(path), kOldText);
+  EXPECT_EQ(ReadFile(path + ".new"), "someone's own");
+}
+
 // The replace itself fails after the whole text was written to the temporary file
 // and tried again for a while.
 TEST(WriteSettingsFile, AFileHeldOpenWithoutDeleteSharingStaysWholeAndTheNextWriteSucceeds) {
