@@ -451,6 +451,23 @@ TEST_F(SettingsText, AHundredThousandCharacterNameReadsBack) {
   EXPECT_TRUE(warnings_.Empty());
 }
 
+// Found by the fuzz target: once read and written, a file reads and writes to the
+// same bytes again, except a text without a single pair. That gives the full
+// defaults, whose hotkeys stand in the order of their table and come back from the
+// file in command order; the file settles one round later.
+TEST_F(SettingsText, ReadingAndWritingAgainGivesTheSameBytes) {
+  for (const std::string& text : {kDefaultFile, std::string("Workspaces.WsNo1=A\r\nHotkeys.Settings = '\xDB'\r\n"),
+                                 std::string("Mouse.TriggerKey=3\rjunk\r\n")}) {
+    const std::string written = FormatSettingsFile(Load(text, Settings()));
+    EXPECT_EQ(FormatSettingsFile(Load(written, Settings())), written) << text;
+  }
+  const std::string defaults = FormatSettingsFile(Load("", Settings()));
+  EXPECT_EQ(defaults, kDefaultFile);
+  const std::string second = FormatSettingsFile(Load(defaults, Settings()));
+  EXPECT_NE(second, defaults) << "the hotkeys come back in command order";
+  EXPECT_EQ(FormatSettingsFile(Load(second, Settings())), second);
+}
+
 TEST_F(SettingsText, AnEmptyWorkspaceListReadsBackAsDefault) {
   Settings s = Defaults();
   s.Workspaces.clear();
