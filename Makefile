@@ -31,7 +31,7 @@ test: build
 	scripts/wine-session $(BUILD) -- ctest --test-dir $(BUILD) --output-on-failure -j $(CTEST_JOBS)
 
 run: build
-	FRESH=$(FRESH) scripts/run $(BUILD)
+	scripts/run $(BUILD)
 
 dist: build
 	cmake --build $(BUILD) --target dist
