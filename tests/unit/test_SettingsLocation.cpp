@@ -100,22 +100,12 @@ class DialogDriver {
  public:
   explicit DialogDriver(std::string path) {
     thread_ = std::thread([this, path] {
-      const DWORD self = GetCurrentProcessId();
-      auto find = [&](const std::function<bool(HWND)>& which) {
-        HWND found = nullptr;
-        WaitFor([&] {
-          for (HWND d : ProcessWindows(self, "#32770", nullptr, true))
-            if (which(d)) return (found = d) != nullptr;
-          return false;
-        });
-        return found;
-      };
-      HWND dialog = find([](HWND d) { return FileNameEdit(d) != nullptr; });
-      if (!dialog) return;
+      HWND dialog = Find([](HWND d) { return FileNameEdit(d) != nullptr; });
+      if (!dialog) return GiveUp();
       SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
       PressButton(dialog, IDOK);
-      HWND box = find([](HWND d) { return FileNameEdit(d) == nullptr; });
-      if (!box) return;
+      HWND box = Find([](HWND d) { return FileNameEdit(d) == nullptr; });
+      if (!box) return GiveUp();
       reported_ = MessageBoxText(box);
       PressButton(box, IDOK);
     });
@@ -129,6 +119,26 @@ class DialogDriver {
   }
 
  private:
+  static std::vector<HWND> Dialogs() { return ProcessWindows(GetCurrentProcessId(), "#32770", nullptr, true); }
+  static HWND Find(const std::function<bool(HWND)>& which) {
+    HWND found = nullptr;
+    WaitFor([&] {
+      for (HWND d : Dialogs())
+        if (which(d)) return (found = d) != nullptr;
+      return false;
+    });
+    return found;
+  }
+  // Cancels whatever this process shows, so that the test fails instead of waiting
+  // on a dialog for ever.
+  void GiveUp() {
+    reported_ = "(no dialog or box came)";
+    WaitFor([] {
+      for (HWND d : Dialogs()) PressButton(d, IDCANCEL);
+      return false;
+    }, 3000);
+  }
+
   std::thread thread_;
   std::string reported_;
 };
