@@ -1,6 +1,5 @@
 // RAII holders for the handles the program owns: GDI objects, device contexts,
-// kernel handles, hooks, menus, icons and file searches. Each one frees exactly
-// what it was given.
+// kernel handles, hooks, menus and icons. Each one frees exactly what it was given.
 #pragma once
 
 #include <windows.h>
@@ -80,13 +79,6 @@ struct IconTraits {
   static void Close(Handle h) { DestroyIcon(h); }
 };
 
-struct FindTraits {
-  using Handle = HANDLE;
-  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
-  static bool IsValid(Handle h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-  static void Close(Handle h) { FindClose(h); }
-};
-
 struct MemoryDCTraits {
   using Handle = HDC;
   static Handle Invalid() { return nullptr; }
@@ -104,8 +96,6 @@ using Hook = UniqueHandle<HookTraits>;
 using Menu = UniqueHandle<MenuTraits>;
 // An icon made by LoadImage or CreateIcon (not a shared one from LoadIcon).
 using Icon = UniqueHandle<IconTraits>;
-// A search of FindFirstFile.
-using FileSearch = UniqueHandle<FindTraits>;
 // A memory device context made with CreateCompatibleDC.
 using MemoryDC = UniqueHandle<MemoryDCTraits>;
 
