@@ -9,6 +9,7 @@
 
 #include <shlwapi.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -101,19 +102,26 @@ class DialogDriver {
   explicit DialogDriver(std::string path) {
     thread_ = std::thread([this, path] {
       HWND dialog = Find([](HWND d) { return FileNameEdit(d) != nullptr; });
-      if (!dialog) return GiveUp();
-      SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-      PressButton(dialog, IDOK);
-      HWND box = Find([](HWND d) { return FileNameEdit(d) == nullptr; });
-      if (!box) return GiveUp();
-      reported_ = MessageBoxText(box);
-      PressButton(box, IDOK);
+      if (dialog) {
+        SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        PressButton(dialog, IDOK);
+        // A message box: its text is the static control 0xFFFF.
+        HWND box = Find([&](HWND d) { return d != dialog && GetDlgItem(d, 0xFFFF) != nullptr; });
+        if (box) {
+          reported_ = MessageBoxText(box);
+          PressButton(box, IDOK);
+        }
+      }
+      if (reported_.empty()) GiveUp();
+      done_ = true;
     });
   }
   ~DialogDriver() {
     if (thread_.joinable()) thread_.join();
   }
+  // Waits for the driver, keeping this thread's windows answering its requests.
   const std::string& Finish() {
+    WaitFor([this] { return done_.load(); }, 30000);
     thread_.join();
     return reported_;
   }
@@ -140,6 +148,7 @@ class DialogDriver {
   }
 
   std::thread thread_;
+  std::atomic<bool> done_{false};
   std::string reported_;
 };
 
