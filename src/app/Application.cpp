@@ -55,8 +55,9 @@ void Application::StartParts(HWND window) {
   mainWindow = window;
   stopped_ = false;
   settingsPath = SettingsFilePath(window);
-  // A file that does not read leaves the full defaults; nothing to report at start.
-  LoadSettingsFile(settingsPath, settings);
+  // A file that does not read leaves the full defaults; nothing to report at start,
+  // but the user's text is not written over.
+  keepFileAside_ = LoadSettingsAtStart(settingsPath, settings);
   for (IApplicationPart* part : Snapshot()) {
     if (stopped_) break;
     part->Start(settings);
@@ -83,22 +84,28 @@ void Application::FreeParts() {
   virtualDesktops = nullptr;
 }
 
-void Application::ApplySettings(const Settings& updated) {
-  if (stopped_) return;  // too late: the parts are gone or going
+bool Application::ApplySettings(const Settings& updated) {
+  if (stopped_) return false;  // too late: the parts are gone or going
   BusyScope busy(*this);
   for (IApplicationPart* part : Snapshot()) {
-    if (stopped_) return;
+    if (stopped_) return false;
     part->ApplySettings(settings, updated);
   }
   settings = updated;
-  SaveSettings();
+  return SaveSettings();
 }
 
-void Application::SaveSettings() {
+bool Application::SaveSettings() {
+  if (keepFileAside_) {
+    if (!KeepSettingsFileAside(settingsPath)) return false;
+    keepFileAside_ = false;
+  }
   try {
     WriteSettingsFile(settings, settingsPath);
-  } catch (const std::runtime_error&) {
+    return true;
+  } catch (const std::exception&) {
     // The settings stay in force in memory; the next save tries again.
+    return false;
   }
 }
 

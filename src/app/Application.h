@@ -41,10 +41,14 @@ class Application {
   void StopParts();
   // Whether StopParts has run since the parts were started.
   bool Stopped() const { return stopped_; }
-  // Tells every part (old record still in force), adopts the new record and saves it.
-  void ApplySettings(const Settings& updated);
-  // Writes the settings file; a failure is dropped and the settings stay in memory.
-  void SaveSettings();
+  // Tells every part (old record still in force), adopts the new record and saves
+  // it. False when it could not be saved (the new record is in force all the same)
+  // or, the parts being stopped, was not adopted at all.
+  bool ApplySettings(const Settings& updated);
+  // Writes the settings file; false when it could not, and the settings then stay
+  // in force in memory only. A file that did not load cleanly at start is first
+  // kept aside; while that fails, the file is left alone.
+  bool SaveSettings();
 
   // Runs a command (the caller keeps it); on success every part is told.
   bool ExecuteCommand(BaseCommand* command);
@@ -87,4 +91,5 @@ class Application {
   bool stopped_ = false;
   bool settingsOpen_ = false;
   SettingsSheet* sheet_ = nullptr;  // while settingsOpen_
+  bool keepFileAside_ = false;  // the file at start did not load cleanly
 };

@@ -22,11 +22,7 @@ const char kTaskbarCreatedName[] = "TaskbarCreated";
 
 CMainDlg::CMainDlg() : win::Dialog(IDD_MAINDLG) {}
 
-CMainDlg::~CMainDlg() {
-  RemoveTrayIcon();
-  if (largeIcon_) DestroyIcon(largeIcon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
-}
+CMainDlg::~CMainDlg() { RemoveTrayIcon(); }
 
 bool CMainDlg::PreTranslateMessage(MSG& msg) { return IsDialogMessageA(hwnd(), &msg) != FALSE; }
 
@@ -45,14 +41,14 @@ void CMainDlg::OnInitDialog() {
   taskbarCreatedMessage_ = RegisterWindowMessageA(kTaskbarCreatedName);
 
   HINSTANCE instance = win::Module::Instance();
-  largeIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                             LR_DEFAULTCOLOR));
-  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                             LR_DEFAULTCOLOR));
-  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
-  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  largeIcon_.Reset(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                 LR_DEFAULTCOLOR)));
+  smallIcon_.Reset(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                 LR_DEFAULTCOLOR)));
+  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.Get()));
+  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 
   if (win::MessageLoop* loop = win::Module::GetMessageLoop()) {
     loop->AddMessageFilter(this);
@@ -180,10 +176,7 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     OnTrayNotify(lParam);
     return 0;
   }
-  if (msg == WM_TIMER) {
-    OnTrayTimer();
-    return 0;
-  }
+  if (msg == WM_TIMER && OnTrayTimer(wParam)) return 0;
   handled = false;
   return 0;
 }

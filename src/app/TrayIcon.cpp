@@ -5,10 +5,6 @@
 #include "win/Handles.h"
 #include "win/Module.h"
 
-namespace {
-const UINT_PTR kClickTimer = 0;
-}
-
 TrayIcon::~TrayIcon() { RemoveTrayIcon(); }
 
 bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage) {
@@ -56,9 +52,11 @@ void TrayIcon::OnTrayNotify(LPARAM mouseMessage) {
   }
 }
 
-void TrayIcon::OnTrayTimer() {
+bool TrayIcon::OnTrayTimer(UINT_PTR timerId) {
+  if (timerId != kClickTimer) return false;
   KillTimer(record_.hWnd, kClickTimer);
   if (!doubleClickSeen_) OnTraySingleClick();
+  return true;
 }
 
 void TrayIcon::RunDefaultItem() {

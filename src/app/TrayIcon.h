@@ -19,11 +19,13 @@ class TrayIcon {
 
   // The tray callback: lParam is the mouse message.
   void OnTrayNotify(LPARAM mouseMessage);
-  // WM_TIMER of the owner window.
-  void OnTrayTimer();
+  // WM_TIMER of the owner window; false when the timer is not the icon's own.
+  bool OnTrayTimer(UINT_PTR timerId);
 
   // Size of the notification record handed to the shell (the version with balloon texts).
   static constexpr DWORD kRecordSize = 488;
+  // The owner window's timer that tells a single click from a double click.
+  static constexpr UINT_PTR kClickTimer = 0;
 
  protected:
   // The menu resource shown for the icon; sets the default item.

@@ -80,6 +80,16 @@ bool SaveScreen(const std::string& path) {
   return ok;
 }
 
+// 1 is the code of a normal quit (the Quit command, the end of the session).
+void ReportEnd(DWORD code) {
+  if (code == 1) {
+    std::printf("Quintessador quit\n");
+  } else {
+    std::printf("Quintessador ended with exit code %lu\n", static_cast<unsigned long>(code));
+  }
+  std::fflush(stdout);
+}
+
 // Lets every window of the desktop catch up, then saves the screen.
 void Shot(const std::string& folder, const char* name, const ProgramProcess& program) {
   program.RoundTrip();
@@ -181,7 +191,7 @@ int Tour(const std::string& folder) {
   DWORD code = 0;
   program.Quit();
   program.WaitForExit(10000, &code);
-  std::printf("Quintessador ended with exit code %lu\n", code);
+  ReportEnd(code);
   for (HWND w : samples) DestroyWindow(w);
   return 0;
 }
@@ -192,6 +202,9 @@ int Desktop() {
   if (!program.Start()) return 1;
   // Serve the sample windows until the person quits Quintessador.
   while (program.IsRunning()) WaitFor([] { return false; }, 200);
+  DWORD code = 0;
+  program.WaitForExit(0, &code);
+  ReportEnd(code);
   for (HWND w : samples) DestroyWindow(w);
   return 0;
 }

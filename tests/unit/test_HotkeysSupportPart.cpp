@@ -12,6 +12,7 @@
 #include "app/Application.h"
 #include "commands/BaseCommand.h"
 
+using qs::test::ApplicationScope;
 using qs::test::PressKeyWithModifiers;
 using qs::test::WaitFor;
 
@@ -74,9 +75,14 @@ bool Registrable(uint8_t modifiers, uint8_t key) {
 class Hotkeys : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    scope_ = new ApplicationScope();
     Application::Instance().mainWindow = MakeReceiver();
-    recorder_ = new RecordingPart();
-    Application::Instance().RegisterPart("Recorder", recorder_);
+    recorder_ = scope_->Register("Recorder", new RecordingPart());
+  }
+  static void TearDownTestSuite() {
+    DestroyWindow(Application::Instance().mainWindow);
+    delete scope_;
+    scope_ = nullptr;
   }
   void SetUp() override {
     g_received.clear();
@@ -108,8 +114,10 @@ class Hotkeys : public testing::Test {
   }
 
   HotkeysSupportPart part_;
+  static ApplicationScope* scope_;
   static RecordingPart* recorder_;
 };
+ApplicationScope* Hotkeys::scope_ = nullptr;
 RecordingPart* Hotkeys::recorder_ = nullptr;
 
 TEST_F(Hotkeys, TheDefaultsAreRegisteredUnderTheirPositionsAndStopReleasesThem) {

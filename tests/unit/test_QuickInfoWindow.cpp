@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using notify_test::ThreadCursorIs;
 using notify_test::MoveMouseTo;
 using notify_test::Opacity;
 using notify_test::WindowRect;
+using qs::test::ApplicationScope;
 using qs::test::WaitFor;
 using qs::test::WorkArea;
 
@@ -59,22 +61,17 @@ class QuickInfoWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     MoveMouseTo(POINT{5, 5});
-    Application& app = Application::Instance();
-    app.settings.SetDefaults();
-    part_ = new QuickInfoPart();
-    spy_ = new SettingsSpy();
-    app.RegisterPart("SettingsSpy", spy_);
-    app.RegisterPart("QuickInfo", part_);
+    scope_ = std::make_unique<ApplicationScope>();
+    Application::Instance().settings.SetDefaults();
+    spy_ = scope_->Register("SettingsSpy", new SettingsSpy());
+    part_ = scope_->Register("QuickInfo", new QuickInfoPart());
     PopupAlarmWindow::hasRememberedPosition = false;
   }
   void TearDown() override {
     notify_test::LeftButton(false);
     MoveMouseTo(POINT{5, 5});
     part_->Stop();
-    auto& parts = Application::Instance().parts;
-    parts.erase(std::remove_if(parts.begin(), parts.end(),
-                               [&](const auto& p) { return p.second.get() == part_ || p.second.get() == spy_; }),
-                parts.end());
+    scope_.reset();
   }
 
   QuickInfoWindow& card() { return part_->Window(); }
@@ -101,6 +98,7 @@ class QuickInfoWindowTest : public testing::Test {
     return ToScreen(card().hwnd(), POINT{clientRect.left + dx, y});
   }
 
+  std::unique_ptr<ApplicationScope> scope_;
   QuickInfoPart* part_ = nullptr;
   SettingsSpy* spy_ = nullptr;
 };
@@ -316,6 +314,26 @@ TEST_F(QuickInfoWindowTest, ClickingBetweenTheTextsDragsTheCard) {
   part_->Show();
   const RECT again = WindowRect(card().hwnd());
   EXPECT_TRUE(EqualRect(&before, &again)) << "the next showing is in the corner again";
+}
+
+bool IsAbove(HWND upper, HWND lower) {
+  for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+    if (w == upper) return true;
+  }
+  return false;
+}
+
+// A link on the card that switches the workspace shows its name: the name comes on
+// top of the card, although its window was made before the card's.
+TEST_F(QuickInfoWindowTest, APopupShownWhileTheCardIsUpComesOnTopOfIt) {
+  PopupAlarmWindow name;
+  ASSERT_NE(nullptr, name.CreateHidden());
+  part_->Show();
+  ASSERT_TRUE(CardVisible());
+  ASSERT_TRUE(IsAbove(card().hwnd(), name.hwnd()));
+  name.Show("Internet");
+  EXPECT_TRUE(IsAbove(name.hwnd(), card().hwnd()));
+  EXPECT_TRUE(CardVisible());
 }
 
 TEST_F(QuickInfoWindowTest, HiddenBySettingsChangesAndTheSettingsCommandOnly) {

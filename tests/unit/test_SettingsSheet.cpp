@@ -19,6 +19,7 @@
 #include "notify/QuickInfoPart.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
+#include "app/SettingsStorage.h"
 #include "settings/SettingsFile.h"
 #include "settings_ui/AutoStart.h"
 #include "settings_ui/SettingsKeyboard.h"
