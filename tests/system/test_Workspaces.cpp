@@ -259,9 +259,11 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
   ASSERT_TRUE(RoundTripTo(windows[3]));
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  const std::vector<HWND> before = ProcessWindows(app.Pid(), nullptr, nullptr, true);
-  ASSERT_EQ(before.size(), 5u);
   for (int round = 0; round < 2; ++round) {
+    // The order as the windows' own thread has settled it, right before leaving.
+    for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
+    const std::vector<HWND> before = ProcessWindows(app.Pid(), nullptr, nullptr, true);
+    ASSERT_EQ(before.size(), 5u);
     WinKey('2');
     ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
     ASSERT_TRUE(program.RoundTrip());

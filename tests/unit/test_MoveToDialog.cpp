@@ -287,7 +287,7 @@ TEST_F(Chooser, KeysMoveTheWindowOrCloseTheChooser) {
       EXPECT_NE(FindChooser(), nullptr);
       PressKey(VK_ESCAPE);
     }
-    ASSERT_TRUE(WaitFor(ChooserGone, 3000));
+    ASSERT_TRUE(WaitFor([&] { return ChooserGone() && desktops_->Settled(); }, 3000));
     if (c.movedTo < 0) {
       EXPECT_TRUE(Visible(window));
       EXPECT_TRUE(OnlyOnTheFirst(window));
@@ -308,7 +308,7 @@ TEST_F(Chooser, AStickyTargetStaysWhereItIsButTheChooserClosesAllTheSame) {
   ASSERT_TRUE(RunMoveTo());
   ASSERT_NE(FindChooser(), nullptr);
   PressKey('3');
-  EXPECT_TRUE(WaitFor(ChooserGone, 3000));
+  EXPECT_TRUE(WaitFor([&] { return ChooserGone() && desktops_->Settled(); }, 3000));
   EXPECT_TRUE(Visible(window));
   EXPECT_FALSE(Lists(2, window));
   desktops_->ToggleSticky(window);
@@ -342,7 +342,7 @@ TEST_F(Chooser, ThePointerHighlightsTheNumberUnderItAndAReleaseMovesThere) {
   EXPECT_TRUE(Visible(window));
 
   ASSERT_TRUE(notify_test::ClickAt(centre(boxes[3])));
-  EXPECT_TRUE(WaitFor(ChooserGone, 3000));
+  EXPECT_TRUE(WaitFor([&] { return ChooserGone() && desktops_->Settled(); }, 3000));
   EXPECT_FALSE(Visible(window));
   EXPECT_TRUE(Lists(3, window));
 }
@@ -353,7 +353,7 @@ TEST_F(Chooser, LosingActivationClosesItWithoutMovingAnything) {
   ASSERT_TRUE(RunMoveTo());
   ASSERT_NE(FindChooser(), nullptr);
   ASSERT_TRUE(notify_test::ClickAt(notify_test::Centre(WindowRect(other))));
-  EXPECT_TRUE(WaitFor(ChooserGone, 3000));
+  EXPECT_TRUE(WaitFor([&] { return ChooserGone() && desktops_->Settled(); }, 3000));
   EXPECT_TRUE(Visible(window));
   EXPECT_TRUE(OnlyOnTheFirst(window));
 }
@@ -367,7 +367,7 @@ TEST_F(Chooser, SwitchingUnderneathClosesItAtTheNextKeyWithoutMoving) {
   ASSERT_TRUE(desktops_->SwitchTo(1));
   SetForegroundWindow(chooser->hwnd());
   PressKey('3');
-  EXPECT_TRUE(WaitFor(ChooserGone, 3000));
+  EXPECT_TRUE(WaitFor([&] { return ChooserGone() && desktops_->Settled(); }, 3000));
   EXPECT_FALSE(Lists(2, window));
 }
 
