@@ -8,6 +8,7 @@
 
 class HotkeysSupportPart;
 class QuickInfoPart;
+class SystemMenuPart;
 
 class CMainDlg : public win::Dialog, public win::MessageFilter, public win::IdleHandler, public TrayIcon {
  public:
@@ -37,6 +38,7 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   UINT trayMessage_ = 0;
   UINT hookMessage_ = 0;
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
+  SystemMenuPart* systemMenu_ = nullptr;   // likewise; answers the hook library's message
   QuickInfoPart* quickInfo_ = nullptr;     // likewise; shown by a single tray click
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
