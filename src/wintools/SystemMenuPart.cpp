@@ -130,6 +130,9 @@ void SystemMenuPart::BuildHandyMenu(HWND window) {
   ids_ = HandyMenuIdsFor(workspaces, roll != nullptr);
   // A menu whose closing was never reported still has the last build in it.
   RemoveHandyMenu(window);
+  // Without "Close" the window gets nothing (an insertion before a missing item
+  // would land at the end of the menu).
+  if (GetMenuState(sys, SC_CLOSE, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
 
   win::Menu handy(CreatePopupMenu());
   win::Menu moveTo(CreatePopupMenu());
@@ -149,7 +152,7 @@ void SystemMenuPart::BuildHandyMenu(HWND window) {
     const std::string label = RollEntryLabel(roll->store.IsRolled(window), Application::Instance().settings.Hotkeys);
     AppendMenuA(handy, MF_STRING, ids_.rollId, label.c_str());
   }
-  // Without "Close" the window gets nothing, and the two menus made here go again.
+  // Should the insertion fail, the two menus made here go again.
   if (!InsertMenuA(sys, SC_CLOSE, MF_BYCOMMAND | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(handy.Get()),
                    kHandyMenuText)) {
     return;
