@@ -8,6 +8,9 @@
 //   SpyOff()            removes the hooks
 //   SpyCount()          arrivals so far
 //   SpyArrivalAt(i, a)  the i-th arrival; false past the end
+//   EmptyHookOn(), EmptyHookOff()
+//                       a system-wide call-window hook that does nothing but pass
+//                       the call on: what any such hook costs on this platform
 #include "QsHookSpy.h"
 #include "menuhook/MenuHook.h"
 
@@ -26,6 +29,7 @@ HINSTANCE g_instance = nullptr;
 UINT g_message = 0;
 HHOOK g_sent = nullptr;
 HHOOK g_posted = nullptr;
+HHOOK g_empty = nullptr;
 
 void Note(WPARAM code, LPARAM window, DWORD posted) {
   const LONG index = InterlockedIncrement(&spy.count) - 1;
@@ -45,6 +49,8 @@ LRESULT CALLBACK PostedProc(int code, WPARAM removal, LPARAM lParam) {
   }
   return CallNextHookEx(nullptr, code, removal, lParam);
 }
+
+LRESULT CALLBACK EmptyProc(int code, WPARAM wParam, LPARAM lParam) { return CallNextHookEx(nullptr, code, wParam, lParam); }
 
 }  // namespace
 
@@ -81,6 +87,16 @@ __declspec(dllexport) BOOL SpyArrivalAt(LONG index, SpyArrival* arrival) {
   if (index < 0 || index >= spy.count || index >= kCapacity) return FALSE;
   *arrival = spy.arrivals[index];
   return TRUE;
+}
+
+__declspec(dllexport) BOOL EmptyHookOn() {
+  if (!g_empty) g_empty = SetWindowsHookExA(WH_CALLWNDPROC, EmptyProc, g_instance, 0);
+  return g_empty != nullptr;
+}
+
+__declspec(dllexport) void EmptyHookOff() {
+  if (g_empty) UnhookWindowsHookEx(g_empty);
+  g_empty = nullptr;
 }
 
 }  // extern "C"
