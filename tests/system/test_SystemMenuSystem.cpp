@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +75,9 @@ class SystemMenuSystem : public testing::Test {
   }
   // What arrived since a count: whether a query came, and the codes that came
   // with the window (other processes may ask the program too, but name no window
-  // of this helper).
+  // of this helper). Each installation of the hooks reports once, and under Wine
+  // the hooks of a program killed earlier in the session stay installed and report
+  // too: a report may come more than once.
   struct Since {
     bool queried = false;
     bool queriedFirst = false;  // before anything that names the window
@@ -147,8 +151,14 @@ TEST_F(SystemMenuSystem, OpeningAndClosingASystemMenuReportsBothWithTheWindow) {
     return a.code == MenuClosed && a.window == Handle(app.Window());
   }));
   ASSERT_TRUE(program.RoundTrip());
-  // Highlighting an item while the menu is open reports nothing.
-  EXPECT_EQ(ArrivedSince(spy, 0, app.Window()).forWindow, (std::vector<DWORD>{MenuInitialised, MenuClosed}));
+  // As many closings as openings, all after them: highlighting an item while the
+  // menu is open reports nothing.
+  const std::vector<DWORD> codes = ArrivedSince(spy, 0, app.Window()).forWindow;
+  const auto firstClosed = std::find(codes.begin(), codes.end(), static_cast<DWORD>(MenuClosed));
+  const auto opened = std::count(codes.begin(), firstClosed, static_cast<DWORD>(MenuInitialised));
+  EXPECT_GE(opened, 1);
+  EXPECT_EQ(std::count(firstClosed, codes.end(), static_cast<DWORD>(MenuClosed)), opened);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<DWORD>(MenuInitialised)), opened);
   for (const SpyArrival& a : spy.Arrivals()) {
     if (a.window == Handle(app.Window())) {
       EXPECT_EQ(a.posted, 0u) << "sent, so the menu waits for the program";
@@ -183,7 +193,9 @@ TEST_F(SystemMenuSystem, OnlySystemCommandsInTheHandyRangeAreForwardedAndEachAft
     ASSERT_TRUE(app.PostSysCommand(c.command, c.lParam)) << c.command;
     const Since since = ArrivedSince(spy, before, app.Window());
     EXPECT_TRUE(since.queriedFirst) << c.command;
-    EXPECT_EQ(since.forWindow, c.forwarded ? std::vector<DWORD>{static_cast<DWORD>(c.command)} : std::vector<DWORD>{})
+    EXPECT_EQ(!since.forWindow.empty(), c.forwarded) << c.command;
+    EXPECT_EQ(std::count(since.forWindow.begin(), since.forWindow.end(), static_cast<DWORD>(c.command)),
+              static_cast<std::ptrdiff_t>(since.forWindow.size()))
         << c.command;
   }
   ASSERT_TRUE(program.RoundTrip());
@@ -196,6 +208,8 @@ TEST_F(SystemMenuSystem, HandyCommandsChosenInAnotherProcessActOnItsWindow) {
   ProgramProcess program;
   SysMenuApplication app;
   StartBoth(program, app);
+  SysMenuApplication bystander;
+  ASSERT_TRUE(bystander.Start("Bystander"));
   HandOutIdentifiers(program);
   const WPARAM sticky = kFirstHandyId + 4, moveToSecond = kFirstHandyId + 1;
 
@@ -203,11 +217,12 @@ TEST_F(SystemMenuSystem, HandyCommandsChosenInAnotherProcessActOnItsWindow) {
   ASSERT_TRUE(app.PostSysCommand(sticky));
   ASSERT_TRUE(program.RoundTrip());
   WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !Visible(bystander.Window()); })) << "no switch";
   ASSERT_TRUE(program.RoundTrip());
   ASSERT_TRUE(RoundTripTo(app.Window()));
   EXPECT_TRUE(Visible(app.Window())) << "sticky windows stay over a switch";
   WinKey('1');
-  ASSERT_TRUE(program.RoundTrip());
+  ASSERT_TRUE(WaitFor([&] { return Visible(bystander.Window()); }));
 
   PastTheRepeatGuard();
   ASSERT_TRUE(app.PostSysCommand(sticky));  // sticky no more
@@ -295,9 +310,8 @@ TEST_F(SystemMenuSystem, MessagesWithForeignHandlesOrUnusedCodesChangeNothing) {
   }
   EXPECT_EQ(SendCode(program, QueryLastCommandId, nullptr), kLastDefaultId);
   WinKey('2');
+  EXPECT_TRUE(WaitFor([&] { return !Visible(app.Window()); })) << "still a window of the first workspace";
   ASSERT_TRUE(program.RoundTrip());
-  ASSERT_TRUE(RoundTripTo(app.Window()));
-  EXPECT_FALSE(Visible(app.Window())) << "still a window of the first workspace";
   EXPECT_FALSE(Visible(program.MainWindow()));
   WinKey('1');
   EXPECT_TRUE(WaitFor([&] { return Visible(app.Window()); }));
@@ -342,6 +356,7 @@ TEST_F(SystemMenuSystem, AKilledProgramsClaimDoesNotKeepTheNextRunFromInstalling
     killed.Kill();
   }
   // The helper keeps the library and its section alive, with the dead window in it.
+  // (Under Wine the killed program's hooks even stay installed.)
   ASSERT_EQ(app.SharedValue(0), Handle(dead));
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
