@@ -1,10 +1,16 @@
-// Switch latency: the time from the hotkey (SendInput) to the last window's
-// change for a switch away from a workspace of N windows and back, with the
-// windows in SampleApp processes, beside the floor — the same N hide and show
-// requests issued by a bare loop of ShowWindowAsync — and how both grow with N.
+// Switch latency: the time from the hotkey (SendInput) to the last window's change
+// for a switch away from a workspace of N windows (Win+2) and back (Win+1), with
+// the windows in one or in four SampleApp processes, beside the floor measured in
+// the same run: the same hides and shows made by a bare loop in this process —
+// synchronous ShowWindow (the fastest way), and ShowWindowAsync for comparison.
+// Also how long the program's GUI thread is busy after the hotkey (a WM_NULL sent
+// right after it), whether the window that was active comes back active, and the
+// same with one hung application among ten windows, and a switch between two
+// populated workspaces (does any window of the second show before the last of the
+// first is hidden?).
 //
-// The windows count their own shows and hides in shared memory with the time of
-// the latest one, so the figures are taken where the change happens.
+// The windows count their own shows and hides in shared memory with the times of
+// the first and the latest, so the figures are taken where the change happens.
 #include <windows.h>
 
 #include <algorithm>
@@ -21,7 +27,6 @@ using namespace qs::test;
 namespace {
 
 const int kRounds = 7;
-const int kWindowsPerProcess = 50;
 
 double g_ticksPerMs = 1;
 
@@ -34,33 +39,57 @@ LONGLONG Now() {
 double Ms(LONGLONG ticks) { return static_cast<double>(ticks) / g_ticksPerMs; }
 
 double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-class Desk {
+// Shared memory in which a group of sample windows counts its changes.
+class Stats {
  public:
-  explicit Desk(int n) : n_(n) {
-    name_ = "QsBenchSwitch-" + std::to_string(n) + "-" + std::to_string(GetCurrentProcessId());
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SampleStats),
-                                  name_.c_str());
+  explicit Stats(const std::string& name) : name_(name) {
+    mapping_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SampleStats),
+                                      name.c_str()));
     stats_ = static_cast<SampleStats*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
   }
-  ~Desk() {
-    processes_.clear();
+  ~Stats() {
     if (stats_) UnmapViewOfFile(stats_);
-    if (mapping_) CloseHandle(mapping_);
+  }
+  const std::string& Name() const { return name_; }
+  void Reset() {
+    InterlockedExchange64(&stats_->firstChange, 0);
+    InterlockedExchange64(&stats_->lastChange, 0);
+    InterlockedExchange(&stats_->changes, 0);
+  }
+  LONG Changes() const { return stats_->changes; }
+  LONGLONG First() const { return InterlockedCompareExchange64(&stats_->firstChange, 0, 0); }
+  LONGLONG Last() const { return InterlockedCompareExchange64(&stats_->lastChange, 0, 0); }
+
+ private:
+  std::string name_;
+  win::KernelHandle mapping_;
+  SampleStats* stats_ = nullptr;
+};
+
+// N sample windows in some processes, all counting into one block.
+class Desk {
+ public:
+  Desk(const std::string& tag, int n, int processes)
+      : n_(n), stats_("QsBenchSwitch-" + tag + "-" + std::to_string(GetCurrentProcessId())) {
+    processes_count_ = processes;
   }
 
   bool Open() {
-    for (int left = n_, part = 1; left > 0; left -= kWindowsPerProcess, ++part) {
-      const int count = std::min(left, kWindowsPerProcess);
+    const int perProcess = (n_ + processes_count_ - 1) / processes_count_;
+    for (int left = n_, part = 1; left > 0; left -= perProcess, ++part) {
+      const int count = std::min(left, perProcess);
       processes_.push_back(std::make_unique<HelperProcess>());
-      const std::string prefix = "Bench " + std::to_string(n_) + "-" + std::to_string(part);
-      if (!processes_.back()->Start("SampleApp.exe", {"--stats", name_, "--count", std::to_string(count), "--prefix", prefix})) {
+      const std::string prefix = "Bench " + stats_.Name().substr(14) + "-" + std::to_string(part);
+      if (!processes_.back()->Start("SampleApp.exe",
+                                    {"--stats", stats_.Name(), "--count", std::to_string(count), "--prefix", prefix})) {
         return false;
       }
-      std::vector<HWND> shown = processes_.back()->WaitForWindows(count, nullptr, 30000);
+      std::vector<HWND> shown = processes_.back()->WaitForWindows(count, nullptr, 60000);
       if (shown.size() != static_cast<size_t>(count)) return false;
       windows_.insert(windows_.end(), shown.begin(), shown.end());
     }
@@ -70,69 +99,212 @@ class Desk {
   // Runs what starts the change and returns the time from just before it to the
   // last of the n changes, or a negative value when they did not all come.
   template <class Start>
-  double TimeChanges(Start start) {
-    InterlockedExchange(&stats_->changes, 0);
+  double TimeChanges(Start start, LONGLONG* begun = nullptr) {
+    stats_.Reset();
     const LONGLONG begin = Now();
+    if (begun) *begun = begin;
     start();
-    const bool all = WaitFor([&] { return stats_->changes >= n_; }, 30000);
-    const LONGLONG last = InterlockedCompareExchange64(&stats_->lastChange, 0, 0);
-    return all ? Ms(last - begin) : -1;
+    const bool all = WaitFor([&] { return stats_.Changes() >= n_; }, 30000);
+    return all ? Ms(stats_.Last() - begin) : -1;
   }
 
-  void Requests(int command) {
-    for (HWND w : windows_) ShowWindowAsync(w, command);
+  // The floor: this process asks each window itself. Hiding leaves the foreground
+  // window for last, as the quickest bare loop does (hiding it first would hand
+  // activation down the stack).
+  void Hide(bool synchronous) {
+    HWND foreground = GetForegroundWindow();
+    for (HWND w : windows_) {
+      if (w != foreground) Request(w, SW_HIDE, synchronous);
+    }
+    if (std::find(windows_.begin(), windows_.end(), foreground) != windows_.end()) {
+      Request(foreground, SW_HIDE, synchronous);
+    }
+  }
+  void Show(bool synchronous) {
+    for (HWND w : windows_) Request(w, SW_SHOWNA, synchronous);
   }
 
   const std::vector<HWND>& Windows() const { return windows_; }
+  Stats& Counter() { return stats_; }
+  int Count() const { return n_; }
 
  private:
+  static void Request(HWND w, int command, bool synchronous) {
+    if (synchronous) {
+      ShowWindow(w, command);
+    } else {
+      ShowWindowAsync(w, command);
+    }
+  }
+
   int n_;
-  std::string name_;
-  HANDLE mapping_ = nullptr;
-  SampleStats* stats_ = nullptr;
+  int processes_count_;
+  Stats stats_;
   std::vector<std::unique_ptr<HelperProcess>> processes_;
   std::vector<HWND> windows_;
 };
 
+// The time from just before the hotkey until the GUI thread answers a WM_NULL
+// sent right after it.
+double PressAndAnswer(const ProgramProcess& program, char digit, LONGLONG begin) {
+  PressKeyWithModifiers(digit, false, false, false, true);
+  program.RoundTrip(30000);
+  return Ms(Now() - begin);
+}
+
 struct Figures {
-  int n;
-  double away, back, returned, floorHide, floorShow;
-  double Switch() const { return away + back; }
-  double Floor() const { return floorHide + floorShow; }
+  int n = 0, processes = 0;
+  double floorHide = 0, floorShow = 0, asyncHide = 0, asyncShow = 0;
+  double hide = 0, show = 0, busyAway = 0, busyBack = 0;
+  int activeBack = 0, rounds = 0;
 };
 
-bool Measure(ProgramProcess& program, int n, Figures& out) {
-  Desk desk(n);
-  if (!desk.Open()) {
-    std::printf("could not open %d sample windows\n", n);
-    return false;
-  }
-  std::vector<double> away, back, returned, floorHide, floorShow;
+// Waits until the program has finished whatever the last switch started, so that
+// one measurement does not run into the next.
+void Settle(const ProgramProcess& program) {
+  program.RoundTrip(30000);
+  Sleep(100);
+  program.RoundTrip(30000);
+}
+
+bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
+  std::vector<double> hide, show, busyAway, busyBack, floorHide, floorShow, asyncHide, asyncShow;
   for (int round = 0; round <= kRounds; ++round) {  // round 0 warms up
-    LONGLONG pressed = 0;
-    const double a = desk.TimeChanges([&] {
-      pressed = Now();
-      PressKeyWithModifiers('2', false, false, false, true);
-    });
-    // The program answers again once the switch, bounded wait included, returned.
-    program.RoundTrip(30000);
-    const double r = Ms(Now() - pressed);
-    const double b = desk.TimeChanges([] { PressKeyWithModifiers('1', false, false, false, true); });
-    program.RoundTrip(30000);
-    const double fh = desk.TimeChanges([&] { desk.Requests(SW_HIDE); });
-    const double fs = desk.TimeChanges([&] { desk.Requests(SW_SHOW); });
-    if (a < 0 || b < 0 || fh < 0 || fs < 0) {
-      std::printf("N=%d: not every window changed (away %.1f, back %.1f, floor %.1f/%.1f)\n", n, a, b, fh, fs);
+    HWND active = desk.Windows()[round % desk.Windows().size()];
+    SetForegroundWindow(active);
+    WaitFor([&] { return GetForegroundWindow() == active; }, 2000);
+    Settle(program);
+
+    double busyA = 0, busyB = 0;
+    LONGLONG begin = 0;
+    const double a = desk.TimeChanges([&] { busyA = PressAndAnswer(program, '2', Now()); }, &begin);
+    Settle(program);
+    const double b = desk.TimeChanges([&] { busyB = PressAndAnswer(program, '1', Now()); });
+    const bool activeAgain = WaitFor([&] { return GetForegroundWindow() == active; }, 2000);
+    Settle(program);
+
+    const double fh = desk.TimeChanges([&] { desk.Hide(true); });
+    const double fs = desk.TimeChanges([&] { desk.Show(true); });
+    const double ah = desk.TimeChanges([&] { desk.Hide(false); });
+    const double as = desk.TimeChanges([&] { desk.Show(false); });
+    if (a < 0 || b < 0 || fh < 0 || fs < 0 || ah < 0 || as < 0) {
+      std::printf("N=%d: not every window changed (away %.1f, back %.1f, floor %.1f/%.1f, async %.1f/%.1f)\n",
+                  desk.Count(), a, b, fh, fs, ah, as);
       return false;
     }
     if (round == 0) continue;
-    away.push_back(a);
-    back.push_back(b);
-    returned.push_back(r);
+    ++out.rounds;
+    if (activeAgain) ++out.activeBack;
+    hide.push_back(a);
+    show.push_back(b);
+    busyAway.push_back(busyA);
+    busyBack.push_back(busyB);
     floorHide.push_back(fh);
     floorShow.push_back(fs);
+    asyncHide.push_back(ah);
+    asyncShow.push_back(as);
   }
-  out = {n, Median(away), Median(back), Median(returned), Median(floorHide), Median(floorShow)};
+  out.hide = Median(hide);
+  out.show = Median(show);
+  out.busyAway = Median(busyAway);
+  out.busyBack = Median(busyBack);
+  out.floorHide = Median(floorHide);
+  out.floorShow = Median(floorShow);
+  out.asyncHide = Median(asyncHide);
+  out.asyncShow = Median(asyncShow);
+  return true;
+}
+
+void PrintHeader() {
+  std::printf("%5s %4s | %8s %8s | %8s %8s | %8s %8s %6s %6s | %8s %8s | %6s\n", "N", "proc", "floor h", "floor s",
+              "async h", "async s", "hide", "show", "h/fl", "s/fl", "busy h", "busy s", "active");
+}
+
+void Print(const Figures& f) {
+  std::printf("%5d %4d | %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f %6.2f %6.2f | %8.1f %8.1f | %3d/%d\n", f.n,
+              f.processes, f.floorHide, f.floorShow, f.asyncHide, f.asyncShow, f.hide, f.show, f.hide / f.floorHide,
+              f.show / f.floorShow, f.busyAway, f.busyBack, f.activeBack, f.rounds);
+}
+
+// Ten windows and one application that has stopped answering, all on the first
+// workspace: the ten change, the hung one cannot.
+bool MeasureWithHungApplication(ProgramProcess& program) {
+  Desk desk("hung", 10, 1);
+  if (!desk.Open()) return false;
+  HungApplication hung;
+  if (!hung.Start("Bench hung application")) return false;
+  Settle(program);
+  // The program captures the workspace afresh at every switch away.
+  if (!hung.Hang()) return false;
+  std::vector<double> hide, show, busyAway, busyBack;
+  for (int round = 0; round <= kRounds; ++round) {
+    double busyA = 0, busyB = 0;
+    const double a = desk.TimeChanges([&] { busyA = PressAndAnswer(program, '2', Now()); });
+    Settle(program);
+    const double b = desk.TimeChanges([&] { busyB = PressAndAnswer(program, '1', Now()); });
+    Settle(program);
+    if (a < 0 || b < 0) {
+      std::printf("hung: not every window changed (away %.1f, back %.1f)\n", a, b);
+      hung.Release();
+      return false;
+    }
+    if (round == 0) continue;
+    hide.push_back(a);
+    show.push_back(b);
+    busyAway.push_back(busyA);
+    busyBack.push_back(busyB);
+  }
+  hung.Release();
+  hung.RoundTrip(10000);
+  std::printf("\n10 windows + 1 hung application: hide %.1f, show %.1f, busy after Win+2 %.1f, after Win+1 %.1f ms\n",
+              Median(hide), Median(show), Median(busyAway), Median(busyBack));
+  return true;
+}
+
+// Two populated workspaces: how long the screen stays blank between the last
+// window of the first hiding and the first of the second showing, and whether any
+// window of the second showed while one of the first was still on screen.
+bool MeasureTwoWorkspaces(ProgramProcess& program, int n) {
+  Desk first("one", n, 1);
+  if (!first.Open()) return false;
+  Settle(program);
+  // The second workspace gets its own windows: opened while it is on screen.
+  PressKeyWithModifiers('2', false, false, false, true);
+  if (!WaitFor([&] { return AllHaveVisibility(first.Windows(), false); }, 30000)) return false;
+  Settle(program);
+  Desk second("two", n, 1);
+  if (!second.Open()) return false;
+  PressKeyWithModifiers('1', false, false, false, true);
+  if (!WaitFor([&] { return AllHaveVisibility(first.Windows(), true) && AllHaveVisibility(second.Windows(), false); },
+               30000)) {
+    return false;
+  }
+  Settle(program);
+  std::vector<double> whole, blank;
+  int overlaps = 0;
+  for (int round = 0; round <= kRounds; ++round) {
+    const char digit = round % 2 == 0 ? '2' : '1';
+    Desk& leaving = round % 2 == 0 ? first : second;
+    Desk& coming = round % 2 == 0 ? second : first;
+    leaving.Counter().Reset();
+    coming.Counter().Reset();
+    const LONGLONG begin = Now();
+    PressKeyWithModifiers(digit, false, false, false, true);
+    const bool all = WaitFor([&] { return leaving.Counter().Changes() >= n && coming.Counter().Changes() >= n; },
+                             30000);
+    Settle(program);
+    if (!all) {
+      std::printf("two workspaces: not every window changed\n");
+      return false;
+    }
+    if (round == 0) continue;
+    whole.push_back(Ms(coming.Counter().Last() - begin));
+    blank.push_back(Ms(coming.Counter().First() - leaving.Counter().Last()));
+    if (coming.Counter().First() < leaving.Counter().Last()) ++overlaps;
+  }
+  std::printf("Two workspaces of %d windows each: hotkey to the last window shown %.1f ms; from the last hidden to\n"
+              "the first shown %.1f ms; switches in which a window came before the last one left: %d of %d\n",
+              n, Median(whole), Median(blank), overlaps, kRounds);
   return true;
 }
 
@@ -143,36 +315,50 @@ int main() {
   QueryPerformanceFrequency(&frequency);
   g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
 
-  LocalAppDataOverride redirect(FreshTestFolder("bench_switch"));
-  ProgramProcess program;
-  if (!program.Start()) {
-    std::printf("Quintessador did not start\n");
-    return 1;
+  std::printf("Switch away (Win+2) and back (Win+1): hotkey to the last window's change.\n");
+  std::printf("floor: the same hides and shows from a bare loop in another process, synchronous\n");
+  std::printf("ShowWindow; async: the same with ShowWindowAsync. busy: hotkey until the program\n");
+  std::printf("answers a WM_NULL sent right after it. active: the window active before the switch\n");
+  std::printf("away is active again after the switch back. Medians of %d rounds, milliseconds.\n\n", kRounds);
+  PrintHeader();
+  for (int processes : {1, 4}) {
+    for (int n : {10, 50, 200}) {
+      // A fresh program for every desk: it captures the windows present at its start.
+      LocalAppDataOverride redirect(FreshTestFolder("bench_switch-" + std::to_string(n) + "-" +
+                                                    std::to_string(processes)));
+      Desk desk(std::to_string(n) + "x" + std::to_string(processes), n, processes);
+      if (!desk.Open()) {
+        std::printf("could not open %d sample windows\n", n);
+        return 1;
+      }
+      ProgramProcess program;
+      if (!program.Start()) {
+        std::printf("Quintessador did not start\n");
+        return 1;
+      }
+      Figures f;
+      f.n = n;
+      f.processes = processes;
+      if (!Measure(program, desk, f)) return 1;
+      Print(f);
+      program.Quit();
+    }
   }
-
-  std::printf("Switch away (Win+2) and back (Win+1), hotkey to the last window's change;\n");
-  std::printf("floor: the same hide and show requests from a bare ShowWindowAsync loop.\n");
-  std::printf("Medians of %d rounds, milliseconds.\n\n", kRounds);
-  std::printf("%5s %9s %9s %9s %9s %9s %9s %7s %10s\n", "N", "away", "back", "switch", "floor h", "floor s",
-              "floor", "ratio", "returns");
-  std::vector<Figures> all;
-  for (int n : {10, 50, 200}) {
-    Figures f{};
-    if (!Measure(program, n, f)) return 1;
-    all.push_back(f);
-    std::printf("%5d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %7.2f %10.1f\n", f.n, f.away, f.back, f.Switch(),
-                f.floorHide, f.floorShow, f.Floor(), f.Switch() / f.Floor(), f.returned);
+  {
+    LocalAppDataOverride redirect(FreshTestFolder("bench_switch-hung"));
+    ProgramProcess program;
+    if (!program.Start()) return 1;
+    if (!MeasureWithHungApplication(program)) return 1;
+    program.Quit();
   }
-  std::printf("\nGrowth (time ratio for the window-count ratio; 1.0 per window would be linear):\n");
-  for (size_t i = 1; i < all.size(); ++i) {
-    const double countRatio = static_cast<double>(all[i].n) / all[i - 1].n;
-    std::printf("  N %d -> %d (x%.0f): switch x%.2f, floor x%.2f; per window %.3f -> %.3f ms (floor %.3f -> %.3f)\n",
-                all[i - 1].n, all[i].n, countRatio, all[i].Switch() / all[i - 1].Switch(),
-                all[i].Floor() / all[i - 1].Floor(), all[i - 1].Switch() / all[i - 1].n, all[i].Switch() / all[i].n,
-                all[i - 1].Floor() / all[i - 1].n, all[i].Floor() / all[i].n);
+  {
+    LocalAppDataOverride redirect(FreshTestFolder("bench_switch-two"));
+    ProgramProcess program;
+    if (!program.Start()) return 1;
+    for (int n : {10, 50}) {
+      if (!MeasureTwoWorkspaces(program, n)) return 1;
+    }
+    program.Quit();
   }
-  std::printf("\n\"returns\": hotkey until the program answers again after the switch away, its\n");
-  std::printf("bounded wait for the hidden windows included.\n");
-  program.Quit();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "commands/CommandFactory.h"
 #include "settings/SettingsFile.h"
 #include "win/Barrier.h"
+#include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 Application& Application::Instance() {
@@ -47,6 +48,8 @@ Application::BusyScope::~BusyScope() {
 
 void Application::StartParts(HWND window) {
   BusyScope busy(*this);
+  // A crash from now on shows the windows the workspaces keep hidden.
+  InstallCrashHandlers();
   mainWindow = window;
   stopped_ = false;
   settingsPath = SettingsFilePath(window);

@@ -1,6 +1,5 @@
 #include "workspaces/CrashGuard.h"
 
-#include <cstring>
 #include <exception>
 
 #include "win/WindowRequests.h"
@@ -13,7 +12,6 @@ const int kMaxRecorded = 4096;
 HWND g_recorded[kMaxRecorded];
 volatile LONG g_recordedCount = 0;
 volatile LONG g_armed = 0;
-char g_stateFile[MAX_PATH];
 bool g_installed = false;
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
@@ -31,20 +29,19 @@ void OnTerminate() {
 
 }  // namespace
 
-void ArmCrashGuard(const std::string& stateFile) {
-  if (!g_installed) {
-    g_installed = true;
-    g_previousFilter = SetUnhandledExceptionFilter(&OnUnhandledException);
-    g_previousTerminate = std::set_terminate(&OnTerminate);
-  }
+void InstallCrashHandlers() {
+  if (g_installed) return;
+  g_installed = true;
+  g_previousFilter = SetUnhandledExceptionFilter(&OnUnhandledException);
+  g_previousTerminate = std::set_terminate(&OnTerminate);
+}
+
+void ArmCrashGuard() {
   g_recordedCount = 0;
-  const size_t length = stateFile.size() < MAX_PATH - 1 ? stateFile.size() : MAX_PATH - 1;
-  std::memcpy(g_stateFile, stateFile.data(), length);
-  g_stateFile[length] = '\0';
   InterlockedExchange(&g_armed, 1);
 }
 
-void RecordWindowsForCrash(const WindowList& hidden) {
+void RecordWindowsForCrash(const std::vector<HWND>& hidden) {
   const LONG count = hidden.size() < kMaxRecorded ? static_cast<LONG>(hidden.size()) : kMaxRecorded;
   // Shrink first, fill, then publish the new length: a reader sees real handles only.
   InterlockedExchange(&g_recordedCount, count < g_recordedCount ? count : g_recordedCount);
@@ -61,6 +58,5 @@ int ShowWindowsRecordedForCrash() {
   if (!InterlockedCompareExchange(&g_armed, 0, 1)) return 0;
   const LONG count = g_recordedCount;
   for (LONG i = 0; i < count; ++i) win::ShowWindowNoWait(g_recorded[i], SW_SHOW);
-  if (g_stateFile[0]) DeleteFileA(g_stateFile);
   return count;
 }

@@ -1,64 +1,73 @@
-// The visible half of a workspace switch: hiding or showing a workspace's windows,
-// the bounded wait for hidden windows, and the monitor threads that keep after
-// windows whose thread does not answer.
+// The visible half of the workspace manager's work: a thread of its own that hides
+// and shows windows, so the GUI thread never waits on another application. Jobs
+// run one after another in the order they were handed over. Within a job:
+//
+//   1. the state file is written (the windows about to disappear are in it);
+//   2. the thread of every window concerned is asked, once and all at the same
+//      time, whether it answers (WM_NULL with a short bound): windows of answering
+//      threads get the synchronous request, which is done when it returns; the
+//      others are asked without waiting;
+//   3. the windows to hide are hidden from the bottom of the stacking order up,
+//      the previously active window last, so activation does not wander from
+//      window to window down the stack;
+//   4. the windows to show are shown in their order (which gives the taskbar its
+//      order), each without activation; the stacking order they had when hidden
+//      is put back if the showing changed it, and the remembered window is
+//      activated;
+//   5. the state file is written again.
+//
+// A request that a newer wish has overtaken is not made. A window that has not
+// changed 1050 ms after it was asked is handed to a monitor (HangMonitor.h). A lane
+// that is stuck in a request to a thread that stopped answering is left behind;
+// the job goes on without it.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <vector>
 
-#include "workspaces/WindowClassification.h"
+#include "workspaces/WindowWishes.h"
 
-struct Workspace;
-class VirtualDesktopPart;
+struct WindowRequest {
+  HWND window;
+  unsigned generation;  // of the wish the request carries out
+};
 
-// The index of the workspace on screen as monitor threads read it. The manager and
-// every monitor it started share it, so it stays valid after the manager is gone.
-class WorkspaceIndexCell {
+struct ShowHideJob {
+  bool recordBefore = false;
+  std::vector<HWND> before;  // the state file's windows before any change
+  std::vector<WindowRequest> hide;
+  WindowRequest hideLast{nullptr, 0};
+  std::vector<WindowRequest> show;  // in this order
+  HWND activate = nullptr;
+  bool recordAfter = false;
+  std::vector<HWND> after;  // the state file's windows once the job is done
+};
+
+class ShowHideWorker {
  public:
-  unsigned Get() const { return index_.load(); }
-  void Set(unsigned index) { index_.store(index); }
-  // Asks the window for a visibility without waiting on it; false, and nothing
-  // asked, once the monitors have been stopped.
-  bool Request(HWND window, bool visible);
-  // After this no monitor sends another request, so requests made afterwards (the
-  // manager's last showing of every window) are the last word.
-  void StopMonitors();
+  // stateFile: the file that lists the windows kept hidden; empty for none.
+  ShowHideWorker(std::shared_ptr<WindowWishes> wishes, std::string stateFile);
+  // Ends the thread without waiting on any window; a lane still stuck ends by itself.
+  ~ShowHideWorker();
+  ShowHideWorker(const ShowHideWorker&) = delete;
+  ShowHideWorker& operator=(const ShowHideWorker&) = delete;
+
+  void Submit(ShowHideJob job);
+  // No job waiting or under way.
+  bool Idle() const;
+
+  struct Core;
 
  private:
-  std::atomic<unsigned> index_{0};
-  std::mutex lock_;  // held only around one request that does not wait
-  bool stopped_ = false;
+  std::shared_ptr<Core> core_;
+  bool threadless_ = false;
 };
 
-// What one monitor thread watches; it owns and frees the task.
-struct HangMonitorTask {
-  unsigned workspaceIndex;  // the index on screen when the task was made
-  HWND window;
-  bool wantVisible;  // flipped when the user has come back to or left that workspace
-  std::shared_ptr<WorkspaceIndexCell> cell;
-};
-
-// How one bounded wait went.
-struct VisibilityWait {
-  int passes = 0;         // 0 when there was no wait at all
-  WindowList monitored;   // the windows handed to monitors afterwards
-};
-
-// Hides (after capturing the desktop into the workspace) or shows the windows of a
-// workspace. No request ever waits on another thread's window. Hiding, when
-// guarded, is followed by the bounded wait; showing brings the workspace's
-// remembered window to the front.
-VisibilityWait ShowWorkspace(VirtualDesktopPart& manager, Workspace& workspace, bool show, bool guarded);
-// Up to 7 passes 150 ms apart until every listed window that still exists has the
-// wanted visibility; each window still off afterwards gets a monitor thread.
-VisibilityWait WaitForVisibility(const WindowList& windows, bool wantVisible,
-                                 const std::shared_ptr<WorkspaceIndexCell>& cell);
-// The monitor thread: asks once a second until the window has the visibility that
-// matches the workspace on screen, or is gone. Takes a HangMonitorTask*.
-DWORD WINAPI HangMonitor(LPVOID task);
-// "HANGMON" and the handle in upper-case hexadecimal: one monitor per window.
-std::string HangMonitorMutexName(HWND window);
+// How long a window may take over a request before a monitor takes it over: the
+// seven 150 ms passes of the guard.
+constexpr DWORD kShowHideBoundMs = 7 * 150;
+// How long a thread may take to answer before it counts as not answering.
+constexpr DWORD kProbeTimeoutMs = 100;

@@ -19,6 +19,13 @@ struct RemoteButton {
 static_assert(sizeof(RemoteButton) == 20, "the toolbar's 32-bit button layout");
 
 const SIZE_T kRemoteBufferSize = 0x100;
+// A shell that does not answer within this fails the read, which falls back to the
+// Z order; it never holds up a switch, the hotkeys or the tray.
+const UINT kShellAnswerMs = 300;
+
+bool AskToolbar(HWND toolbar, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR& result) {
+  return SendMessageTimeoutA(toolbar, msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kShellAnswerMs, &result) != 0;
+}
 
 // One open shell process and one buffer in it, for as many buttons as needed.
 class ToolbarReader {
@@ -37,7 +44,9 @@ class ToolbarReader {
 
   bool ReadButton(int index, HWND& window) const {
     if (!buffer_) return false;
-    if (!SendMessageA(toolbar_, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer_))) {
+    DWORD_PTR got = 0;
+    if (!AskToolbar(toolbar_, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer_), got) ||
+        !got) {
       return false;
     }
     RemoteButton button{};
@@ -76,7 +85,12 @@ bool ReadTaskbarButtonWindow(HWND toolbar, int index, HWND& window) {
 bool ReadTaskbarWindows(std::vector<HWND>& windows) {
   HWND toolbar = FindTaskbarToolbar();
   if (!toolbar) return false;
-  const int count = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+  DWORD_PTR buttons = 0;
+  if (!AskToolbar(toolbar, TB_BUTTONCOUNT, 0, 0, buttons)) {
+    windows.clear();
+    return false;
+  }
+  const int count = static_cast<int>(buttons);
   windows.clear();
   if (count < 1) return true;
   const ToolbarReader reader(toolbar);

@@ -1,15 +1,23 @@
 #include "workspaces/VirtualDesktopPart.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/Application.h"
 #include "settings/Settings.h"
+#include "win/WindowRequests.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/HiddenWindowsFile.h"
 #include "workspaces/ShowHideWorker.h"
-#include "win/WindowRequests.h"
+#include "workspaces/SwitchPlan.h"
+#include "workspaces/WindowWishes.h"
 
-VirtualDesktopPart::VirtualDesktopPart() : indexCell_(std::make_shared<WorkspaceIndexCell>()) {}
+namespace {
+// How long Stop gives requests under way before it shows every window itself.
+const DWORD kStopBoundMs = 500;
+}  // namespace
+
+VirtualDesktopPart::VirtualDesktopPart() : wishes_(std::make_shared<WindowWishes>()) {}
 
 VirtualDesktopPart::~VirtualDesktopPart() {
   if (started_) DisarmCrashGuard();
@@ -22,32 +30,50 @@ void VirtualDesktopPart::SetStateFilePath(const std::string& path) {
 
 void VirtualDesktopPart::Start(const Settings& settings) {
   if (!stateFileChosen_) stateFile_ = HiddenWindowsFilePath(Application::Instance().settingsPath);
-  // Windows a killed run left hidden come back first, so the capture below can
-  // take them into the first workspace.
+  // Monitors and lanes of an earlier run keep the wishes they had.
+  wishes_ = std::make_shared<WindowWishes>();
+  worker_ = std::make_unique<ShowHideWorker>(wishes_, stateFile_);
+  // Windows a killed run left hidden come back first.
   restored_ = RestoreHiddenWindows(stateFile_);
 
   workspaces_.clear();
   stickyWindows_.clear();
-  // Monitors of an earlier run keep their own cell.
-  indexCell_ = std::make_shared<WorkspaceIndexCell>();
   for (const std::string& name : settings.Workspaces) {
     Workspace workspace;
     workspace.name = name;
     workspaces_.push_back(workspace);
   }
-  SetCurrentIndex(0);
-  if (!workspaces_.empty()) CaptureWorkspace(workspaces_[0]);
-  ArmCrashGuard(stateFile_);
+  currentIndex_ = 0;
   started_ = true;
+  ArmCrashGuard();
+  if (workspaces_.empty()) return;
+  Workspace& first = workspaces_[0];
+  CaptureWorkspace(first);
+  // The restored windows of other applications may not have shown themselves yet:
+  // they are the first workspace's all the same, and shown once more in order.
+  WindowList restored;
+  for (HWND window : restored_) {
+    if (IsWindow(window) && !Contains(first.windows, window)) restored.push_back(window);
+  }
+  first.windows.insert(first.windows.end(), restored.begin(), restored.end());
+  ShowHideJob job;
+  Show(job, restored_);
+  Submit(job);
 }
 
 void VirtualDesktopPart::Stop() {
-  // No monitor may hide a window after the showing below.
-  indexCell_->StopMonitors();
-  for (Workspace& workspace : workspaces_) ShowWorkspace(*this, workspace, true, false);
-  SetCurrentIndex(0);
-  DisarmCrashGuard();
-  SaveHiddenWindows(stateFile_, {});
+  // No request is made after this one, so the showing below is the last word.
+  wishes_->Stop(kStopBoundMs);
+  worker_.reset();
+  for (Workspace& workspace : workspaces_) {
+    for (HWND window : workspace.windows) win::ShowWindowNoWait(window, SW_SHOW);
+    if (workspace.activeWindow && IsWindow(workspace.activeWindow)) SetForegroundWindow(workspace.activeWindow);
+  }
+  currentIndex_ = 0;
+  if (started_) {
+    DisarmCrashGuard();
+    SaveHiddenWindows(stateFile_, {});
+  }
   started_ = false;
 }
 
@@ -68,7 +94,7 @@ void VirtualDesktopPart::ApplySettings(const Settings& current, const Settings& 
   }
 
   const unsigned last = static_cast<unsigned>(newCount - 1);
-  if (CurrentIndex() >= newCount) SwitchTo(last);
+  if (currentIndex_ >= newCount) SwitchTo(last);
   WindowList merged;
   for (size_t i = oldCount; i-- > last;) {
     merged.insert(merged.end(), workspaces_[i].windows.begin(), workspaces_[i].windows.end());
@@ -77,38 +103,51 @@ void VirtualDesktopPart::ApplySettings(const Settings& current, const Settings& 
   for (size_t i = 0; i < newCount; ++i) workspaces_[i].name = updated.Workspaces[i];
   workspaces_[last].windows = merged;
   workspaces_.erase(workspaces_.begin() + newCount, workspaces_.end());
-  if (CurrentIndex() == last) {
+  ShowHideJob job;
+  if (currentIndex_ == last) {
     // They join the workspace on screen; left hidden they would drop out of every
     // list at its next capture.
-    for (size_t i = 0; i < fromRemoved; ++i) win::ShowWindowNoWait(merged[i], SW_SHOW);
+    Show(job, WindowList(merged.begin(), merged.begin() + fromRemoved));
   }
-  RecordHiddenWindows(&workspaces_[CurrentIndex()]);
+  Submit(job);
 }
 
 bool VirtualDesktopPart::SwitchTo(unsigned index) {
-  if (workspaces_.empty() || index >= workspaces_.size() || index == CurrentIndex()) return false;
-  ShowWorkspace(*this, workspaces_[CurrentIndex()], false, true);
-  // After the hide and before the show: the monitors decide by this order.
-  SetCurrentIndex(index);
-  ShowWorkspace(*this, workspaces_[index], true, true);
-  RecordHiddenWindows(&workspaces_[index]);
+  if (workspaces_.empty() || index >= workspaces_.size() || index == currentIndex_) return false;
+  Workspace& leaving = workspaces_[currentIndex_];
+  CaptureWorkspace(leaving);
+  const Workspace& target = workspaces_[index];
+  const SwitchPlan plan = PlanSwitch(leaving.windows, leaving.activeWindow, target.windows, target.activeWindow,
+                                     [this](HWND window) { return IsSticky(window); });
+  currentIndex_ = index;
+  ShowHideJob job;
+  Hide(job, plan.hide);
+  if (plan.hideLast) job.hideLast = {plan.hideLast, wishes_->Want(plan.hideLast, false)};
+  Show(job, plan.show);
+  job.activate = plan.activate;
+  Submit(job);
   return true;
 }
 
 void VirtualDesktopPart::MoveWindowTo(unsigned index, HWND window) {
-  const unsigned current = CurrentIndex();
+  const unsigned current = currentIndex_;
   if (index >= workspaces_.size() || index == current) return;
   if (IsSticky(window)) return;
   EraseFirst(workspaces_[current].windows, window);
-  win::ShowWindowNoWait(window, SW_HIDE);
   workspaces_[index].windows.push_back(window);
   workspaces_[index].activeWindow = window;
-  RecordHiddenWindows(&workspaces_[current]);
+  // Written down before it disappears.
+  ShowHideJob job;
+  Hide(job, {window});
+  Submit(job);
 }
 
 void VirtualDesktopPart::ToggleSticky(HWND window) {
   if (stickyWindows_.insert(window).second) {
-    RecordHiddenWindows(workspaces_.empty() ? nullptr : &workspaces_[CurrentIndex()]);
+    // Visible everywhere from now on, also to a monitor that was hiding it.
+    ShowHideJob job;
+    Show(job, {window});
+    Submit(job);
     return;
   }
   stickyWindows_.erase(window);
@@ -120,7 +159,7 @@ bool VirtualDesktopPart::IsSticky(HWND window) const { return stickyWindows_.cou
 bool VirtualDesktopPart::ReclaimWindow(HWND window) {
   if (IsSticky(window)) return false;
   for (unsigned i = 0; i < workspaces_.size(); ++i) {
-    if (i == CurrentIndex()) continue;
+    if (i == currentIndex_) continue;
     if (Contains(workspaces_[i].windows, window)) {
       MoveWindowTo(i, window);
       return true;
@@ -132,9 +171,10 @@ bool VirtualDesktopPart::ReclaimWindow(HWND window) {
 void VirtualDesktopPart::ForgetWindow(HWND window) {
   if (IsSticky(window)) return;
   for (unsigned i = 0; i < workspaces_.size(); ++i) {
-    if (i != CurrentIndex()) EraseFirst(workspaces_[i].windows, window);
+    if (i != currentIndex_) EraseFirst(workspaces_[i].windows, window);
   }
-  if (!workspaces_.empty()) RecordHiddenWindows(&workspaces_[CurrentIndex()]);
+  ShowHideJob job;
+  Submit(job);
 }
 
 Workspace* VirtualDesktopPart::GetWorkspace(unsigned index) {
@@ -142,34 +182,56 @@ Workspace* VirtualDesktopPart::GetWorkspace(unsigned index) {
 }
 
 void VirtualDesktopPart::CaptureWorkspace(Workspace& workspace) {
-  workspace.activeWindow = GetActiveTopLevelWindow();
-  ListDesktopWindows(workspace.windows);
+  // Taken before the listing: a window the worker hides meanwhile is then either
+  // still on its way out, or no longer listed.
+  const std::unordered_map<HWND, WindowTransit> transits = wishes_->Unsettled();
+  WindowList listed;
+  ListDesktopWindows(listed);
+  const CapturedWorkspace captured =
+      CaptureOnLeaving(listed, GetActiveTopLevelWindow(), workspace.windows, workspace.activeWindow, [&](HWND window) {
+        auto it = transits.find(window);
+        return it == transits.end() || !IsWindow(window) ? WindowTransit::None : it->second;
+      });
+  workspace.windows = captured.windows;
+  workspace.activeWindow = captured.activeWindow;
 }
-
-unsigned VirtualDesktopPart::CurrentIndex() const { return indexCell_->Get(); }
 
 unsigned VirtualDesktopPart::WorkspaceCount() const { return static_cast<unsigned>(workspaces_.size()); }
 
 const std::set<HWND>& VirtualDesktopPart::StickyWindows() const { return stickyWindows_; }
 
-void VirtualDesktopPart::RecordHiddenWindows(const Workspace* visible) {
-  if (!started_) return;
-  WindowList hidden;
-  for (const Workspace& workspace : workspaces_) {
-    if (&workspace == visible) continue;
-    for (HWND window : workspace.windows) {
-      if (IsSticky(window) || !IsWindow(window) || Contains(hidden, window)) continue;
-      hidden.push_back(window);
-    }
-  }
-  RecordWindowsForCrash(hidden);
-  std::vector<HiddenWindow> records;
-  records.reserve(hidden.size());
-  for (HWND window : hidden) records.push_back(DescribeWindow(window));
-  SaveHiddenWindows(stateFile_, records);
+bool VirtualDesktopPart::Settled() const { return !worker_ || worker_->Idle(); }
+
+void VirtualDesktopPart::Submit(ShowHideJob& job) {
+  if (!started_ || !worker_) return;
+  job.before = ListedWindows(nullptr);
+  // Written before anything disappears; a job that hides nothing needs no list first.
+  job.recordBefore = !job.hide.empty() || job.hideLast.window;
+  job.recordAfter = true;
+  job.after = workspaces_.empty() ? job.before : ListedWindows(&workspaces_[currentIndex_]);
+  RecordWindowsForCrash(job.before);
+  worker_->Submit(std::move(job));
 }
 
-void VirtualDesktopPart::SetCurrentIndex(unsigned index) { indexCell_->Set(index); }
+void VirtualDesktopPart::Show(ShowHideJob& job, const WindowList& windows) {
+  for (HWND window : windows) job.show.push_back({window, wishes_->Want(window, true)});
+}
+
+void VirtualDesktopPart::Hide(ShowHideJob& job, const WindowList& windows) {
+  for (HWND window : windows) job.hide.push_back({window, wishes_->Want(window, false)});
+}
+
+std::vector<HWND> VirtualDesktopPart::ListedWindows(const Workspace* except) const {
+  std::vector<HWND> windows;
+  std::unordered_set<HWND> seen;
+  for (const Workspace& workspace : workspaces_) {
+    if (&workspace == except) continue;
+    for (HWND window : workspace.windows) {
+      if (!IsSticky(window) && seen.insert(window).second) windows.push_back(window);
+    }
+  }
+  return windows;
+}
 
 void VirtualDesktopPart::EraseFirst(WindowList& windows, HWND window) {
   auto it = std::find(windows.begin(), windows.end(), window);

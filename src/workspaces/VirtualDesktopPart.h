@@ -1,5 +1,9 @@
 // The workspace manager: the named workspaces, the one on screen, the windows of
 // each and the sticky windows, and the switch from one workspace to another.
+//
+// Everything here runs on the GUI thread and returns at once: the manager decides
+// and records, and hands the showing and hiding to its worker (ShowHideWorker.h),
+// which carries it out in order on a thread of its own.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +16,9 @@
 #include "app/IApplicationPart.h"
 #include "workspaces/WindowClassification.h"
 
-class WorkspaceIndexCell;
+class ShowHideWorker;
+class WindowWishes;
+struct ShowHideJob;
 
 struct Workspace {
   HWND activeWindow = nullptr;  // brought to the front when the workspace is shown
@@ -41,10 +47,12 @@ class VirtualDesktopPart : public IApplicationPart {
   void ForgetWindow(HWND window);
   // The workspace at index, or nullptr.
   Workspace* GetWorkspace(unsigned index);
-  // Records the desktop's present windows and active window into a workspace.
+  // Records the desktop's present windows and active window into a workspace. The
+  // windows an earlier switch is still showing count as present; those it is still
+  // hiding do not.
   void CaptureWorkspace(Workspace& workspace);
 
-  unsigned CurrentIndex() const;
+  unsigned CurrentIndex() const { return currentIndex_; }
   unsigned WorkspaceCount() const;
   const std::set<HWND>& StickyWindows() const;
 
@@ -56,20 +64,31 @@ class VirtualDesktopPart : public IApplicationPart {
   // The windows restored from the state file by the latest Start.
   const WindowList& RestoredWindows() const { return restored_; }
 
-  // The current index as the hung-window monitors read it; outlives this object.
-  const std::shared_ptr<WorkspaceIndexCell>& IndexCell() const { return indexCell_; }
-  // Writes down every window listed by a workspace other than visible (all of them
-  // when visible is null) and not sticky: the state file and the crash guard.
-  void RecordHiddenWindows(const Workspace* visible);
+  // Whether every show and hide asked for so far has been carried out (or handed
+  // to a monitor).
+  bool Settled() const;
+  // What the manager wants of each window it has asked to change; shared with the
+  // worker and the monitors, and outlives this object.
+  const std::shared_ptr<WindowWishes>& Wishes() const { return wishes_; }
 
  private:
-  void SetCurrentIndex(unsigned index);
+  // Hands the worker a job that first writes down every window that may be
+  // hidden during it, and afterwards those kept hidden once it is done.
+  void Submit(ShowHideJob& job);
+  // Wants the windows shown (after the ones already asked for) or hidden.
+  void Show(ShowHideJob& job, const WindowList& windows);
+  void Hide(ShowHideJob& job, const WindowList& windows);
+  // Every window of every workspace but the sticky ones, each once; with a
+  // workspace to leave out, the windows kept hidden while it is on screen.
+  std::vector<HWND> ListedWindows(const Workspace* except) const;
   static void EraseFirst(WindowList& windows, HWND window);
   static bool Contains(const WindowList& windows, HWND window);
 
   std::vector<Workspace> workspaces_;
   std::set<HWND> stickyWindows_;
-  std::shared_ptr<WorkspaceIndexCell> indexCell_;
+  unsigned currentIndex_ = 0;
+  std::shared_ptr<WindowWishes> wishes_;
+  std::unique_ptr<ShowHideWorker> worker_;
   std::string stateFile_;
   bool stateFileChosen_ = false;
   bool started_ = false;

@@ -65,7 +65,16 @@ bool IsSizableTopLevelWindow(HWND window) {
 
 void ListDesktopWindows(WindowList& windows) {
   windows.clear();
-  // Taken as the buttons give them; a failed read leaves the list empty.
-  ReadTaskbarWindows(windows);
+  // Taken as the buttons give them, once each, as long as they name top-level
+  // windows: the values come out of another process's memory. A failed read
+  // leaves the list empty.
+  WindowList buttons;
+  ReadTaskbarWindows(buttons);
+  for (HWND window : buttons) {
+    if (IsWindow(window) && GetAncestor(window, GA_PARENT) == GetDesktopWindow() &&
+        std::find(windows.begin(), windows.end(), window) == windows.end()) {
+      windows.push_back(window);
+    }
+  }
   EnumWindows(&AppendManagedWindow, reinterpret_cast<LPARAM>(&windows));
 }

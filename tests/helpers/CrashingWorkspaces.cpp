@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   const std::string eventName = "QsCrashNow-" + std::to_string(GetCurrentProcessId());
   HANDLE crashNow = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
 
+  InstallCrashHandlers();  // as the application does at start
   Application& app = Application::Instance();
   app.settings.Workspaces = {"One", "Two"};
   app.virtualDesktops->SetStateFilePath(argv[1]);

@@ -1,10 +1,12 @@
 // An ordinary application with several captioned, sizable top-level windows.
 //
-//   SampleApp.exe [--count N [--prefix P]] [--stats NAME] TITLE...
+//   SampleApp.exe [--count N [--prefix P]] [--stats NAME] [--slow-show MS] TITLE...
 //     TITLE        one window per title, cascaded
 //     --count N    N more windows titled "P 1" .. "P N" (P is "Sample" by default)
 //     --stats NAME counts every show and hide of its windows in the shared memory
 //                  block NAME (SampleStats.h), for timing from outside
+//     --slow-show MS takes MS milliseconds over every showing of a window: an
+//                  application that is slow but alive
 //
 // Each window keeps, in its property "QsShowOrder", the process-wide sequence
 // number of its latest showing, so a test can tell in which order its windows
@@ -24,6 +26,7 @@ const char kClass[] = "QsSampleWindow";
 
 int g_windows = 0;
 SampleStats* g_stats = nullptr;
+DWORD g_slowShowMs = 0;
 
 void CountChange() {
   if (!g_stats) return;
@@ -36,6 +39,7 @@ void CountChange() {
     if (before == seen) break;
     seen = before;
   }
+  InterlockedCompareExchange64(&g_stats->firstChange, now.QuadPart, 0);
   InterlockedIncrement(&g_stats->changes);
 }
 
@@ -43,6 +47,7 @@ LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_SHOWWINDOW:
+      if (wParam && g_slowShowMs) Sleep(g_slowShowMs);
       if (wParam) qs_helpers::NoteShowing(hwnd);
       CountChange();
       break;
@@ -71,6 +76,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       prefix = __argv[++i];
     } else if (arg == "--stats" && i + 1 < __argc) {
       statsName = __argv[++i];
+    } else if (arg == "--slow-show" && i + 1 < __argc) {
+      g_slowShowMs = static_cast<DWORD>(std::atoi(__argv[++i]));
     } else {
       titles.push_back(arg);
     }

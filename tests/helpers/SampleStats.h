@@ -5,7 +5,8 @@
 #include <windows.h>
 
 struct SampleStats {
-  volatile LONG changes;         // shows and hides seen so far
+  volatile LONG changes;          // shows and hides seen so far
   volatile LONG reserved;
-  volatile LONGLONG lastChange;  // QueryPerformanceCounter of the latest one, read atomically
+  volatile LONGLONG lastChange;   // QueryPerformanceCounter of the latest one, read atomically
+  volatile LONGLONG firstChange;  // of the first one since it was last set to 0
 };

@@ -92,13 +92,14 @@ bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs) {
   for (;;) {
     if (cond()) return true;
     if (GetTickCount() - start > budgetMs) return cond();
-    // Keeps this thread's own windows (if any) answering while it waits.
+    // Keeps this thread's own windows (if any) answering while it waits, at once
+    // when another thread sends them something.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    Sleep(20);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
 }
 

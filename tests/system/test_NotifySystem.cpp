@@ -65,7 +65,7 @@ TEST_F(NotifySystem, AfterASwitchByHotkeyTheWorkspaceNameShowsBottomRightAndFade
   SwitchByWin2();
   HWND popup = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (popup = Visible(kPopupClass)) != nullptr; }));
-  EXPECT_TRUE(SampleHidden()) << "the switch took place";
+  EXPECT_TRUE(WaitFor([&] { return SampleHidden(); })) << "the switch took place";
 
   const LONG ex = GetWindowLongA(popup, GWL_EXSTYLE);
   EXPECT_EQ(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ex & (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));

@@ -11,7 +11,9 @@
 
 #include "Harness.h"
 #include "resource.h"
+#include "workspaces/HangMonitor.h"
 #include "workspaces/HiddenWindowsFile.h"
+#include "workspaces/ShowHideWorker.h"
 
 namespace qs::test {
 namespace {
@@ -24,6 +26,10 @@ void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 bool ForegroundIs(HWND window) { return GetForegroundWindow() == window; }
+
+bool NoneVisible(const std::vector<HWND>& windows) {
+  return std::none_of(windows.begin(), windows.end(), [](HWND w) { return IsWindowVisible(w) != FALSE; });
+}
 
 class Workspaces : public testing::Test {
  protected:
@@ -203,6 +209,103 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
   EXPECT_TRUE(again.Quit());
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+}
+
+// Quick taps while the windows of the last switch are still being shown must not
+// leave any of them behind on another workspace.
+TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
+  HelperProcess app;
+  ASSERT_TRUE(app.Start("SampleApp.exe", {"--count", "10", "--prefix", "Quick"}));
+  const std::vector<HWND> windows = app.WaitForWindows(10);
+  ASSERT_EQ(windows.size(), 10u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(program.RoundTrip());
+
+  // Each tap a whole chord: Wine forgets modifiers held across a change of the
+  // foreground window, and a switch changes it.
+  for (int tap = 0; tap < 4; ++tap) {
+    CtrlAlt(VK_LEFT);
+    Sleep(15);
+    CtrlAlt(VK_RIGHT);
+    Sleep(15);
+  }
+  ASSERT_TRUE(program.RoundTrip());
+  // Whatever was still on its way has arrived once a window's bound has passed.
+  Sleep(kShowHideBoundMs + 500);
+  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace stayed on the second";
+  for (char digit : {'3', '4'}) {
+    WinKey(digit);
+    ASSERT_TRUE(program.RoundTrip());
+    Sleep(300);
+    EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace came up on workspace " << digit;
+  }
+  WinKey('1');
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "not every window came back";
+  EXPECT_TRUE(program.Quit());
+}
+
+TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Editor", "Mail", "Browser", "Terminal", "Notes"});
+  ASSERT_EQ(windows.size(), 5u);
+  // A known stacking order, the active window on top.
+  for (HWND w : {windows[2], windows[0], windows[4], windows[1], windows[3]}) {
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  Activate(windows[3]);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  const std::vector<HWND> before = ProcessWindows(app.Pid(), nullptr, nullptr, true);
+  ASSERT_EQ(before.size(), 5u);
+  for (int round = 0; round < 2; ++round) {
+    WinKey('2');
+    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+    ASSERT_TRUE(program.RoundTrip());
+    WinKey('1');
+    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[3]); }));
+    EXPECT_EQ(ProcessWindows(app.Pid(), nullptr, nullptr, true), before) << "round " << round;
+  }
+  EXPECT_TRUE(program.Quit());
+}
+
+// The second workspace comes up as soon as the first one's windows that answer
+// are hidden: before the bound for the hung one has passed (its monitor starts
+// then), and the program answers throughout.
+TEST_F(Workspaces, ASwitchBetweenPopulatedWorkspacesDoesNotWaitForAHungWindow) {
+  HungApplication hung;
+  ASSERT_TRUE(hung.Start());
+  HelperProcess first, second;
+  const std::vector<HWND> onFirst = Sample(first, {"First A", "First B"});
+  ASSERT_EQ(onFirst.size(), 2u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, false) && !Visible(hung.Window()); }));
+  const std::vector<HWND> onSecond = Sample(second, {"Second"});
+  ASSERT_EQ(onSecond.size(), 1u);
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, true) && AllHaveVisibility(onSecond, false); }));
+  ASSERT_TRUE(WaitFor([&] { return Visible(hung.Window()); }));
+  ASSERT_TRUE(program.RoundTrip());
+  ASSERT_TRUE(hung.Hang());
+
+  WinKey('2');
+  EXPECT_TRUE(program.RoundTrip(kShowHideBoundMs)) << "the program did not answer within the bound";
+  const std::string monitor = HangMonitorMutexName(hung.Window());
+  bool monitorBefore = true;
+  ASSERT_TRUE(WaitFor([&] {
+    monitorBefore = MutexExists(monitor.c_str());
+    return AllHaveVisibility(onSecond, true) && AllHaveVisibility(onFirst, false);
+  }));
+  EXPECT_FALSE(monitorBefore) << "the second workspace waited for the hung window's bound";
+  EXPECT_TRUE(WaitFor([&] { return MutexExists(monitor.c_str()); })) << "no monitor for the hung window";
+  hung.Release();
+  EXPECT_TRUE(WaitFor([&] { return !Visible(hung.Window()) && !MutexExists(monitor.c_str()); }));
+  EXPECT_TRUE(program.Quit());
+  EXPECT_TRUE(WaitFor([&] { return Visible(hung.Window()); }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The bounded wait and the monitors against a real application whose GUI thread
-// has stopped answering (the HungApp helper).
-#include "workspaces/ShowHideWorker.h"
+// The show/hide worker and the monitors against windows of other processes: the
+// SampleApp helper (answers at once, or slowly with --slow-show) and a real
+// application whose GUI thread has stopped answering (the HungApp helper).
+#include "workspaces/HangMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,13 @@
 
 #include "Harness.h"
 #include "settings/Settings.h"
+#include "workspaces/HiddenWindowsFile.h"
+#include "workspaces/ShowHideWorker.h"
 #include "workspaces/VirtualDesktopPart.h"
+#include "workspaces/WindowWishes.h"
 
+using qs::test::AllHaveVisibility;
+using qs::test::HelperProcess;
 using qs::test::HungApplication;
 using qs::test::MutexExists;
 using qs::test::RunWithin;
@@ -21,15 +27,19 @@ using qs::test::WaitFor;
 
 namespace {
 
-// Far above the 1050 ms of the wait, far below the helper's two-minute stop.
-const DWORD kReturnBudgetMs = 5000;
+// Far above the bound of 1050 ms, far below the helper's two-minute stop.
+const DWORD kBudgetMs = 5000;
 
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 bool Watched(HWND window) { return MutexExists(HangMonitorMutexName(window).c_str()); }
 
-// A monitor thread just started takes a moment to make its mutex.
-bool WatchedSoon(HWND window) { return WaitFor([&] { return Watched(window); }, 2000); }
+// A monitor starts once the bound has passed for its window.
+bool WatchedSoon(HWND window) { return WaitFor([&] { return Watched(window); }, kShowHideBoundMs + 3000); }
+
+bool Contains(const WindowList& windows, HWND window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
 
 TEST(HangMonitorMutexName, IsTheHandleInUpperCaseHexadecimalWithoutLeadingZeros) {
   struct Case {
@@ -39,31 +49,21 @@ TEST(HangMonitorMutexName, IsTheHandleInUpperCaseHexadecimalWithoutLeadingZeros)
   for (const Case& c : cases) EXPECT_EQ(HangMonitorMutexName(reinterpret_cast<HWND>(c.handle)), c.name);
 }
 
-TEST(WaitForVisibility, WindowsThatHideAtOnceTakeOnePassAndNoMonitor) {
-  TestWindow a("A"), b("B");
-  HWND dead;
-  {
-    TestWindow gone("Gone");
-    dead = gone.hwnd();
-  }
-  ShowWindow(a, SW_HIDE);
-  ShowWindow(b, SW_HIDE);
-  auto cell = std::make_shared<WorkspaceIndexCell>();
-  const VisibilityWait wait = WaitForVisibility({a, dead, b}, false, cell);
-  EXPECT_EQ(wait.passes, 1);
-  EXPECT_TRUE(wait.monitored.empty());
-}
-
-// A manager over this thread's windows and one hung application.
+// A manager over two windows of an application that answers and one hung
+// application, all on the first of two workspaces.
 class HungWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(hung_.Start());
-    own_ = std::make_unique<TestWindow>("Own window");
-    part_.SetStateFilePath(qs::test::FreshTestFolder("HangGuard") + "\\hidden-windows.txt");
-    settings_.Workspaces = {"One", "Two"};
+    ASSERT_TRUE(sample_.Start("SampleApp.exe", {"Responsive 1", "Responsive 2"}));
+    responsive_ = sample_.WaitForWindows(2);
+    ASSERT_EQ(responsive_.size(), 2u);
+    stateFile_ = qs::test::FreshTestFolder("HangGuard") + "\\hidden-windows.txt";
+    part_.SetStateFilePath(stateFile_);
+    settings_.Workspaces = {"One", "Two", "Three"};
     part_.Start(settings_);
-    ASSERT_EQ(std::count(part_.GetWorkspace(0)->windows.begin(), part_.GetWorkspace(0)->windows.end(), H()), 1);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Contains(part_.GetWorkspace(0)->windows, H()));
   }
   void TearDown() override {
     hung_.Release();
@@ -71,38 +71,37 @@ class HungWindow : public testing::Test {
     part_.Stop();
   }
   HWND H() const { return hung_.Window(); }
+  // The manager returns at once whatever the windows do.
   bool SwitchWithin(unsigned index) {
     bool switched = false;
-    return RunWithin(kReturnBudgetMs, [&] { switched = part_.SwitchTo(index); }) && switched;
+    return RunWithin(kBudgetMs, [&] { switched = part_.SwitchTo(index); }) && switched;
+  }
+  bool Settle() { return WaitFor([&] { return part_.Settled(); }, kBudgetMs); }
+  std::vector<HWND> StateFileWindows() const {
+    std::vector<HWND> listed;
+    for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(stateFile_))) listed.push_back(entry.window);
+    return listed;
   }
 
   HungApplication hung_;
-  std::unique_ptr<TestWindow> own_;
+  HelperProcess sample_;
+  std::vector<HWND> responsive_;
+  std::string stateFile_;
   VirtualDesktopPart part_;
   Settings settings_;
 };
-
-TEST_F(HungWindow, CostsTheSevenPassesAndThenOneMonitor) {
-  ASSERT_TRUE(hung_.Hang());
-  VisibilityWait wait;
-  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { wait = ShowWorkspace(part_, *part_.GetWorkspace(0), false, true); }))
-      << "the hide waited on the hung window";
-  EXPECT_EQ(wait.passes, 7);
-  EXPECT_EQ(wait.monitored, WindowList{H()});
-  EXPECT_TRUE(WatchedSoon(H()));
-  EXPECT_FALSE(Visible(*own_));
-  EXPECT_TRUE(Visible(H()));
-}
 
 TEST_F(HungWindow, DoesNotStopTheSwitchAndIsHiddenByItsMonitorOnceItWakes) {
   ASSERT_TRUE(hung_.Hang());
   ASSERT_TRUE(SwitchWithin(1));
   EXPECT_EQ(part_.CurrentIndex(), 1u);
-  EXPECT_FALSE(Visible(*own_));
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, false); }));
   EXPECT_TRUE(WatchedSoon(H()));
+  EXPECT_TRUE(Visible(H()));
+  EXPECT_TRUE(Settle()) << "the worker went on without it";
 
   hung_.Release();
-  EXPECT_TRUE(WaitFor([&] { return !Visible(H()) && !Watched(H()); }, kReturnBudgetMs));
+  EXPECT_TRUE(WaitFor([&] { return !Visible(H()) && !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_FALSE(Visible(H())) << "its workspace is still off screen";
 }
@@ -110,14 +109,56 @@ TEST_F(HungWindow, DoesNotStopTheSwitchAndIsHiddenByItsMonitorOnceItWakes) {
 TEST_F(HungWindow, IsShownAgainWhenTheUserCameBackBeforeItWoke) {
   ASSERT_TRUE(hung_.Hang());
   ASSERT_TRUE(SwitchWithin(1));
-  ASSERT_TRUE(SwitchWithin(0));
-  EXPECT_TRUE(WaitFor([&] { return Visible(*own_); }, kReturnBudgetMs));
   ASSERT_TRUE(WatchedSoon(H()));
+  ASSERT_TRUE(SwitchWithin(0));
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, true); }));
 
   hung_.Release();
-  EXPECT_TRUE(WaitFor([&] { return Visible(H()) && !Watched(H()); }, kReturnBudgetMs));
+  EXPECT_TRUE(WaitFor([&] { return Visible(H()) && !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_TRUE(Visible(H()));
+}
+
+// The monitor asks for what the manager wants now, not for what it wanted when the
+// monitor began: here the hung window's workspace is merged into the one on screen.
+TEST_F(HungWindow, FollowsTheManagerWhenItsWorkspaceIsMergedIntoTheOneOnScreen) {
+  // It belongs to the third workspace alone, and is left there while hung.
+  part_.MoveWindowTo(2, H());
+  ASSERT_TRUE(SwitchWithin(2));
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, false) && Visible(H()); }));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(hung_.Hang());
+  ASSERT_TRUE(SwitchWithin(1));
+  ASSERT_TRUE(WatchedSoon(H()));
+  ASSERT_TRUE(Contains(part_.GetWorkspace(2)->windows, H()));
+
+  Settings two;
+  two.Workspaces = {"One", "Two"};
+  part_.ApplySettings(settings_, two);
+  settings_ = two;
+  ASSERT_TRUE(Contains(part_.GetWorkspace(1)->windows, H())) << "merged into the workspace on screen";
+  hung_.Release();
+  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs));
+  ASSERT_TRUE(hung_.RoundTrip());
+  EXPECT_TRUE(Visible(H()));
+  // On screen it belongs to the workspace, so the next capture keeps it.
+  ASSERT_TRUE(SwitchWithin(0));
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Contains(part_.GetWorkspace(1)->windows, H()));
+  EXPECT_FALSE(Visible(H()));
+  // And the end shows it with the rest.
+  part_.Stop();
+  EXPECT_TRUE(WaitFor([&] { return Visible(H()); }));
+}
+
+TEST_F(HungWindow, AMovedWindowIsWrittenDownBeforeItDisappears) {
+  ASSERT_TRUE(hung_.Hang());
+  part_.MoveWindowTo(2, H());
+  EXPECT_TRUE(WaitFor([&] { return Contains(StateFileWindows(), H()); }));
+  EXPECT_TRUE(Visible(H())) << "still there: it cannot hide while hung";
+  EXPECT_TRUE(WatchedSoon(H()));
+  hung_.Release();
+  EXPECT_TRUE(WaitFor([&] { return !Visible(H()) && !Watched(H()); }, kBudgetMs));
 }
 
 TEST_F(HungWindow, EndsItsMonitorWhenDestroyed) {
@@ -130,11 +171,12 @@ TEST_F(HungWindow, EndsItsMonitorWhenDestroyed) {
 
 TEST_F(HungWindow, IsNeverHiddenWaitedForOrWatchedWhenSticky) {
   part_.ToggleSticky(H());
+  ASSERT_TRUE(Settle());
   ASSERT_TRUE(hung_.Hang());
-  VisibilityWait wait;
-  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { wait = ShowWorkspace(part_, *part_.GetWorkspace(0), false, true); }));
-  EXPECT_TRUE(wait.monitored.empty());
-  EXPECT_LE(wait.passes, 2) << "this thread's own window hides as soon as this thread answers";
+  ASSERT_TRUE(SwitchWithin(1));
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, false); }));
+  ASSERT_TRUE(Settle());
+  Sleep(kShowHideBoundMs + 200);  // past the bound a monitor would have started
   EXPECT_FALSE(Watched(H()));
   hung_.Release();
   ASSERT_TRUE(hung_.RoundTrip());
@@ -143,30 +185,48 @@ TEST_F(HungWindow, IsNeverHiddenWaitedForOrWatchedWhenSticky) {
 
 TEST_F(HungWindow, DoesNotHoldUpStopWhichShowsItOnceItWakes) {
   ASSERT_TRUE(SwitchWithin(1));  // hidden while it still answered
-  ASSERT_TRUE(WaitFor([&] { return !Visible(H()); }, kReturnBudgetMs));
+  ASSERT_TRUE(WaitFor([&] { return !Visible(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.Hang());
 
-  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part_.Stop(); })) << "Stop waited on the hung window";
+  ASSERT_TRUE(RunWithin(kBudgetMs, [&] { part_.Stop(); })) << "Stop waited on the hung window";
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, true); }));
   hung_.Release();
-  EXPECT_TRUE(WaitFor([&] { return Visible(H()); }, kReturnBudgetMs));
+  EXPECT_TRUE(WaitFor([&] { return Visible(H()); }, kBudgetMs));
 }
 
 TEST_F(HungWindow, StaysVisibleAfterStopAlthoughItsMonitorWasStillHidingIt) {
-  // Brought onto the second workspace, it hangs and is left there, so its monitor
-  // would call it done once hidden while the first workspace is on screen.
-  ASSERT_TRUE(SwitchWithin(1));
-  ShowWindowAsync(H(), SW_SHOW);
-  ASSERT_TRUE(WaitFor([&] { return Visible(H()); }, kReturnBudgetMs));
   ASSERT_TRUE(hung_.Hang());
-  ASSERT_TRUE(SwitchWithin(0));
+  ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WatchedSoon(H()));
-  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part_.Stop(); }));
+  ASSERT_TRUE(RunWithin(kBudgetMs, [&] { part_.Stop(); }));
   // Long enough for a monitor that kept going to ask for another hide.
   Sleep(1300);
   hung_.Release();
-  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kReturnBudgetMs));
+  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_TRUE(Visible(H()));
+}
+
+TEST(SlowWindow, EndsInTheRightStateWithoutAMonitorLeftBehind) {
+  HelperProcess slow;
+  ASSERT_TRUE(slow.Start("SampleApp.exe", {"--slow-show", "300", "Slow 1", "Slow 2"}));
+  const std::vector<HWND> windows = slow.WaitForWindows(2, nullptr, 10000);
+  ASSERT_EQ(windows.size(), 2u);
+  VirtualDesktopPart part;
+  part.SetStateFilePath("");
+  Settings settings;
+  settings.Workspaces = {"One", "Two"};
+  part.Start(settings);
+  ASSERT_TRUE(part.SwitchTo(1));
+  ASSERT_TRUE(part.SwitchTo(0));
+  ASSERT_TRUE(WaitFor([&] { return part.Settled(); }, kBudgetMs));
+  EXPECT_TRUE(AllHaveVisibility(windows, true));
+  for (HWND w : windows) EXPECT_FALSE(Watched(w));
+  ASSERT_TRUE(part.SwitchTo(1));
+  ASSERT_TRUE(WaitFor([&] { return part.Settled(); }, kBudgetMs));
+  EXPECT_TRUE(AllHaveVisibility(windows, false));
+  for (HWND w : windows) EXPECT_FALSE(Watched(w));
+  part.Stop();
 }
 
 TEST(HungWindowMonitor, OutlivesTheManagerThatStartedItAndEndsOnItsOwn) {
@@ -178,58 +238,57 @@ TEST(HungWindowMonitor, OutlivesTheManagerThatStartedItAndEndsOnItsOwn) {
   part->SetStateFilePath("");
   part->Start(settings);
   ASSERT_TRUE(hung.Hang());
-  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part->SwitchTo(1); }));
+  ASSERT_TRUE(RunWithin(kBudgetMs, [&] { part->SwitchTo(1); }));
   ASSERT_TRUE(WatchedSoon(hung.Window()));
-  ASSERT_TRUE(RunWithin(kReturnBudgetMs, [&] { part->Stop(); }));
+  ASSERT_TRUE(RunWithin(kBudgetMs, [&] { part->Stop(); }));
   part.reset();  // freed while its monitor still runs, as at the program's end
 
   hung.Release();
-  EXPECT_TRUE(WaitFor([&] { return !Watched(hung.Window()); }, kReturnBudgetMs));
+  EXPECT_TRUE(WaitFor([&] { return !Watched(hung.Window()); }, kBudgetMs));
   ASSERT_TRUE(hung.RoundTrip());
   EXPECT_TRUE(Visible(hung.Window()));
 }
 
-// The monitor thread procedure on windows of this thread, which answer at once.
+// The monitor thread procedure itself, on windows of this thread, which answer at once.
 class Monitor : public testing::Test {
  protected:
   // Runs a monitor to its end on another thread while this one answers.
-  bool RunMonitor(HWND window, bool wantVisible, unsigned taskIndex) {
-    auto* task = new HangMonitorTask{taskIndex, window, wantVisible, cell_};
-    return RunWithin(kReturnBudgetMs, [task] { HangMonitor(task); });
+  bool RunMonitor(HWND window) {
+    auto* task = new HangMonitorTask{window, wishes_};
+    return RunWithin(kBudgetMs, [task] { HangMonitor(task); });
   }
-  std::shared_ptr<WorkspaceIndexCell> cell_ = std::make_shared<WorkspaceIndexCell>();
+  std::shared_ptr<WindowWishes> wishes_ = std::make_shared<WindowWishes>();
 };
 
-TEST_F(Monitor, HidesAWindowWhoseWorkspaceIsOffScreenAndEnds) {
+TEST_F(Monitor, AsksForTheWishedVisibilityAndSettlesIt) {
   TestWindow window("Watched");
-  cell_->Set(1);
-  ASSERT_TRUE(RunMonitor(window, false, 0));
+  wishes_->Want(window, false);
+  ASSERT_TRUE(RunMonitor(window));
   EXPECT_FALSE(Visible(window));
+  EXPECT_EQ(wishes_->Transit(window), WindowTransit::None);
   EXPECT_FALSE(Watched(window));
-}
-
-TEST_F(Monitor, ShowsAWindowWhoseWorkspaceIsOnScreenAgainAndEnds) {
-  TestWindow window("Watched");
-  ShowWindow(window, SW_HIDE);
-  ASSERT_TRUE(RunMonitor(window, false, 0));  // wanted hidden, but its workspace is back
+  wishes_->Want(window, true);
+  ASSERT_TRUE(RunMonitor(window));
   EXPECT_TRUE(Visible(window));
 }
 
 TEST_F(Monitor, EndsAtOnceWhenTheWindowIsWatchedAlready) {
   TestWindow window("Watched");
-  cell_->Set(1);
+  wishes_->Want(window, false);
   win::KernelHandle other(CreateMutexA(nullptr, TRUE, HangMonitorMutexName(window).c_str()));
   ASSERT_NE(other.Get(), nullptr);
-  ASSERT_TRUE(RunMonitor(window, false, 0));
+  ASSERT_TRUE(RunMonitor(window));
   other.Reset();
   EXPECT_TRUE(Visible(window)) << "the second monitor asked for something";
 }
 
-TEST_F(Monitor, AsksNothingOnceStopped) {
+TEST_F(Monitor, AsksNothingOnceStoppedOrWithoutAWish) {
   TestWindow window("Watched");
-  cell_->Set(1);
-  cell_->StopMonitors();
-  ASSERT_TRUE(RunMonitor(window, false, 0));
+  ASSERT_TRUE(RunMonitor(window));  // no wish for it
+  EXPECT_TRUE(Visible(window));
+  wishes_->Want(window, false);
+  wishes_->Stop(0);
+  ASSERT_TRUE(RunMonitor(window));
   EXPECT_TRUE(Visible(window));
   EXPECT_FALSE(Watched(window));
 }

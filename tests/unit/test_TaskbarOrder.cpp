@@ -122,7 +122,11 @@ TEST(ListDesktopWindows, PutsTheTaskbarOrderBeforeTheZOrder) {
   for (HWND w : {w4.hwnd(), w2.hwnd(), w3.hwnd(), w1.hwnd()}) {
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  FakeTaskbar taskbar({Hex(w2), "0", Hex(w1), Hex(tool)});
+  // Values that name no top-level window (a child control, a stale handle) and a
+  // second button for the same window are not listed.
+  HWND child = CreateWindowExA(0, "STATIC", "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, w4, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  FakeTaskbar taskbar({Hex(w2), "0", Hex(child), "13579BDF", Hex(w1), Hex(w2), Hex(tool)});
   ASSERT_TRUE(taskbar.Found());
 
   WindowList listing;

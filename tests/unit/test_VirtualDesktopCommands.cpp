@@ -1,5 +1,5 @@
 // The switching commands through the application's own workspace manager, over
-// windows of this thread.
+// windows of this thread, which the manager's worker changes while this thread answers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,9 +68,9 @@ TEST_F(SwitchingCommands, SwitchToReportsWhetherItSwitched) {
 
   EXPECT_TRUE(Run(3));
   EXPECT_EQ(desktops_->CurrentIndex(), 3u);
-  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(qs::test::WaitFor([&] { return !IsWindowVisible(window); }));
   EXPECT_TRUE(Run(0));
-  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(qs::test::WaitFor([&] { return IsWindowVisible(window) != FALSE; }));
   EXPECT_EQ(recorder_->ran, (std::vector<int>{3, 0}));
 }
 

@@ -1,5 +1,6 @@
-// The workspace manager with real windows of this thread, which hide and show at
-// once, so every state can be checked right after the call.
+// The workspace manager with real windows of this thread. The manager's worker
+// shows and hides them on threads of its own while this thread answers; each step
+// waits until the worker has carried out what it was asked.
 #include "workspaces/VirtualDesktopPart.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,21 @@ class Workspaces : public testing::Test {
   void Start(const std::vector<std::string>& names) {
     settings_ = Named(names);
     part_.Start(settings_);
+    Settle();
+  }
+  void Settle() { ASSERT_TRUE(qs::test::WaitFor([&] { return part_.Settled(); }, 10000)); }
+  bool Switch(unsigned index) {
+    const bool switched = part_.SwitchTo(index);
+    Settle();
+    return switched;
+  }
+  void Move(unsigned index, HWND window) {
+    part_.MoveWindowTo(index, window);
+    Settle();
+  }
+  void ToggleSticky(HWND window) {
+    part_.ToggleSticky(window);
+    Settle();
   }
   // The entries of a list that are windows of this test, in list order.
   WindowList Ours(const WindowList& list) const { return qs::test::OnlyThese(list, ours_); }
@@ -95,7 +111,7 @@ TEST_F(Workspaces, SwitchToRefusesTheCurrentAndMissingIndexes) {
   HWND a = Make("A"), b = Make("B");
   Start({"Work", "E-Mail"});
   for (unsigned index : {0u, 2u, 10u, 0xFFFFFFFFu}) {
-    EXPECT_FALSE(part_.SwitchTo(index)) << index;
+    EXPECT_FALSE(Switch(index)) << index;
     EXPECT_EQ(part_.CurrentIndex(), 0u);
     EXPECT_TRUE(Visible(a) && Visible(b)) << index;
   }
@@ -105,17 +121,17 @@ TEST_F(Workspaces, SwitchToRefusesTheCurrentAndMissingIndexes) {
 TEST_F(Workspaces, SwitchingAwayHidesAllButStickyWindowsAndShowsNothing) {
   HWND a = Make("A"), b = Make("B"), sticky = Make("Sticky");
   Start({"Work", "E-Mail", "Internet"});
-  part_.ToggleSticky(sticky);
+  ToggleSticky(sticky);
   ASSERT_TRUE(part_.IsSticky(sticky));
   EXPECT_EQ(part_.StickyWindows(), std::set<HWND>{sticky});
 
-  EXPECT_TRUE(part_.SwitchTo(1));
+  EXPECT_TRUE(Switch(1));
   EXPECT_EQ(part_.CurrentIndex(), 1u);
   EXPECT_FALSE(Visible(a));
   EXPECT_FALSE(Visible(b));
   EXPECT_TRUE(Visible(sticky));
   EXPECT_TRUE(OursIn(1).empty());
-  EXPECT_TRUE(part_.SwitchTo(2));
+  EXPECT_TRUE(Switch(2));
   EXPECT_TRUE(Visible(sticky));
 }
 
@@ -129,7 +145,7 @@ TEST_F(Workspaces, ComingBackShowsTheWindowsInCapturedOrderAndActivatesTheRememb
   Activate(a);  // the window in front when the workspace is left
   const WindowList zOrderAtLeaving = {c, a, b};
 
-  ASSERT_TRUE(part_.SwitchTo(1));
+  ASSERT_TRUE(Switch(1));
   const WindowList captured = OursIn(0);
   WindowList capturedWithoutMinimized;
   std::copy_if(captured.begin(), captured.end(), std::back_inserter(capturedWithoutMinimized),
@@ -137,7 +153,7 @@ TEST_F(Workspaces, ComingBackShowsTheWindowsInCapturedOrderAndActivatesTheRememb
   EXPECT_EQ(capturedWithoutMinimized, zOrderAtLeaving);
   EXPECT_EQ(part_.GetWorkspace(0)->activeWindow, a);
 
-  ASSERT_TRUE(part_.SwitchTo(0));
+  ASSERT_TRUE(Switch(0));
   for (HWND w : captured) EXPECT_TRUE(Visible(w));
   EXPECT_TRUE(IsIconic(minimized)) << "shown again as it was";
   for (size_t i = 1; i < captured.size(); ++i) {
@@ -152,9 +168,9 @@ TEST_F(Workspaces, ARememberedWindowClosedMeanwhileIsSkipped) {
   ours_.push_back(doomed->hwnd());
   Start({"Work", "E-Mail"});
   Activate(doomed->hwnd());
-  ASSERT_TRUE(part_.SwitchTo(1));
+  ASSERT_TRUE(Switch(1));
   doomed.reset();
-  ASSERT_TRUE(part_.SwitchTo(0));
+  ASSERT_TRUE(Switch(0));
   EXPECT_TRUE(Visible(b));
   EXPECT_EQ(part_.CurrentIndex(), 0u);
 }
@@ -162,16 +178,16 @@ TEST_F(Workspaces, ARememberedWindowClosedMeanwhileIsSkipped) {
 TEST_F(Workspaces, MoveWindowToHidesItAndMakesItTheTargetsActiveWindow) {
   HWND w = Make("Moved"), other = Make("Other"), sticky = Make("Sticky");
   Start({"Work", "E-Mail", "Internet"});
-  part_.ToggleSticky(sticky);
+  ToggleSticky(sticky);
 
-  part_.MoveWindowTo(0, other);   // the workspace on screen
-  part_.MoveWindowTo(3, other);   // no such workspace
-  part_.MoveWindowTo(2, sticky);  // sticky windows stay
+  Move(0, other);   // the workspace on screen
+  Move(3, other);   // no such workspace
+  Move(2, sticky);  // sticky windows stay
   EXPECT_TRUE(Visible(other));
   EXPECT_TRUE(Visible(sticky));
   EXPECT_TRUE(OursIn(2).empty());
 
-  part_.MoveWindowTo(2, w);
+  Move(2, w);
   EXPECT_FALSE(Visible(w));
   EXPECT_EQ(Count(part_.GetWorkspace(0)->windows, w), 0);
   EXPECT_EQ(OursIn(2), WindowList{w});
@@ -180,7 +196,7 @@ TEST_F(Workspaces, MoveWindowToHidesItAndMakesItTheTargetsActiveWindow) {
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0], DescribeWindow(w));
 
-  ASSERT_TRUE(part_.SwitchTo(2));
+  ASSERT_TRUE(Switch(2));
   EXPECT_TRUE(Visible(w));
   EXPECT_EQ(GetForegroundWindow(), w);
   EXPECT_FALSE(Visible(other));
@@ -189,17 +205,17 @@ TEST_F(Workspaces, MoveWindowToHidesItAndMakesItTheTargetsActiveWindow) {
 TEST_F(Workspaces, AStickyWindowMadeOrdinaryAgainJoinsTheWorkspaceOnScreenAtTheNextCapture) {
   HWND sticky = Make("Sticky");
   Start({"Work", "E-Mail", "Internet"});
-  part_.ToggleSticky(sticky);
-  ASSERT_TRUE(part_.SwitchTo(1));
-  ASSERT_TRUE(part_.SwitchTo(2));
+  ToggleSticky(sticky);
+  ASSERT_TRUE(Switch(1));
+  ASSERT_TRUE(Switch(2));
   ASSERT_TRUE(Visible(sticky));
 
-  part_.ToggleSticky(sticky);
+  ToggleSticky(sticky);
   EXPECT_FALSE(part_.IsSticky(sticky));
   for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(Count(part_.GetWorkspace(i)->windows, sticky), 0) << i;
   EXPECT_TRUE(Visible(sticky));
 
-  ASSERT_TRUE(part_.SwitchTo(0));
+  ASSERT_TRUE(Switch(0));
   EXPECT_EQ(OursIn(2), WindowList{sticky});
   EXPECT_FALSE(Visible(sticky));
 }
@@ -207,20 +223,21 @@ TEST_F(Workspaces, AStickyWindowMadeOrdinaryAgainJoinsTheWorkspaceOnScreenAtTheN
 TEST_F(Workspaces, ReclaimWindowHidesAWindowThatShowedItselfOffItsWorkspace) {
   HWND w = Make("Pops up"), here = Make("Here"), sticky = Make("Sticky");
   Start({"Work", "E-Mail"});
-  part_.MoveWindowTo(1, w);
+  Move(1, w);
   ShowWindow(w, SW_SHOWNA);  // the application shows it again by itself
   part_.GetWorkspace(1)->activeWindow = nullptr;
 
   EXPECT_TRUE(part_.ReclaimWindow(w));
+  Settle();
   EXPECT_FALSE(Visible(w));
   EXPECT_EQ(part_.GetWorkspace(1)->activeWindow, w);
   EXPECT_EQ(Count(part_.GetWorkspace(1)->windows, w), 2);  // until the next capture of workspace 1
 
   EXPECT_FALSE(part_.ReclaimWindow(here));  // only on the workspace on screen
   EXPECT_TRUE(Visible(here));
-  part_.MoveWindowTo(1, sticky);
+  Move(1, sticky);
   ShowWindow(sticky, SW_SHOWNA);
-  part_.ToggleSticky(sticky);
+  ToggleSticky(sticky);
   EXPECT_FALSE(part_.ReclaimWindow(sticky));
   EXPECT_TRUE(Visible(sticky));
 }
@@ -228,12 +245,13 @@ TEST_F(Workspaces, ReclaimWindowHidesAWindowThatShowedItselfOffItsWorkspace) {
 TEST_F(Workspaces, ForgetWindowDropsAWindowFromTheWorkspacesOffScreenOnly) {
   HWND gone = Make("Gone"), here = Make("Here");
   Start({"Work", "E-Mail", "Internet"});
-  part_.MoveWindowTo(1, gone);
-  part_.MoveWindowTo(2, gone);
+  Move(1, gone);
+  Move(2, gone);
   ASSERT_EQ(StateFileEntries().size(), 1u);
 
   part_.ForgetWindow(gone);
   part_.ForgetWindow(here);
+  Settle();
   EXPECT_TRUE(OursIn(1).empty());
   EXPECT_TRUE(OursIn(2).empty());
   EXPECT_EQ(Count(part_.GetWorkspace(0)->windows, here), 1);
@@ -243,8 +261,8 @@ TEST_F(Workspaces, ForgetWindowDropsAWindowFromTheWorkspacesOffScreenOnly) {
 TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
   HWND a = Make("A"), b = Make("B"), sticky = Make("Sticky");
   Start({"Work", "E-Mail"});
-  part_.ToggleSticky(sticky);
-  ASSERT_TRUE(part_.SwitchTo(1));
+  ToggleSticky(sticky);
+  ASSERT_TRUE(Switch(1));
 
   std::vector<HWND> listed;
   for (const HiddenWindow& entry : StateFileEntries()) {
@@ -255,9 +273,9 @@ TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
   EXPECT_EQ(Count(listed, b), 1);
   EXPECT_EQ(Count(listed, sticky), 0);
 
-  ASSERT_TRUE(part_.SwitchTo(0));
+  ASSERT_TRUE(Switch(0));
   EXPECT_FALSE(qs::test::FileExists(stateFile_)) << "nothing is hidden any more";
-  ASSERT_TRUE(part_.SwitchTo(1));
+  ASSERT_TRUE(Switch(1));
   part_.Stop();
   EXPECT_FALSE(qs::test::FileExists(stateFile_));
   EXPECT_TRUE(Visible(a) && Visible(b));
@@ -266,10 +284,10 @@ TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
 TEST_F(Workspaces, StopShowsTheWindowsOfEveryWorkspace) {
   HWND a = Make("A"), b = Make("B"), c = Make("C");
   Start({"Work", "E-Mail", "Internet"});
-  part_.MoveWindowTo(2, c);
-  ASSERT_TRUE(part_.SwitchTo(1));
+  Move(2, c);
+  ASSERT_TRUE(Switch(1));
   HWND d = Make("D");  // opened on workspace 1
-  ASSERT_TRUE(part_.SwitchTo(2));
+  ASSERT_TRUE(Switch(2));
   ASSERT_FALSE(Visible(a) || Visible(b) || Visible(d));
 
   part_.Stop();
@@ -297,15 +315,16 @@ TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
   HWND a = Make("A"), b = Make("B"), cc = Make("C");
   const HWND byLetter[] = {a, b, cc};
   Start({"Work", "E-Mail", "Internet"});
-  part_.MoveWindowTo(1, b);
-  part_.MoveWindowTo(2, cc);
+  Move(1, b);
+  Move(2, cc);
   if (c.onScreen != 0) {
-    ASSERT_TRUE(part_.SwitchTo(c.onScreen));
+    ASSERT_TRUE(Switch(c.onScreen));
   }
 
   const Settings updated = Named(c.names);
   part_.ApplySettings(settings_, updated);
   settings_ = updated;
+  Settle();
 
   ASSERT_EQ(part_.WorkspaceCount(), c.names.size()) << c.what;
   for (unsigned i = 0; i < c.names.size(); ++i) {

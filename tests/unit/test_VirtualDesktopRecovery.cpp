@@ -114,22 +114,38 @@ TEST_F(StateFile, RestoreShowsOnlyListedWindowsThatAreStillHiddenAndTheSame) {
   EXPECT_TRUE(RestoreHiddenWindows(path_).empty()) << "no file, nothing to do";
 }
 
-TEST_F(StateFile, StartRestoresBeforeTheFirstCaptureAndDeletesTheFile) {
-  TestWindow left("Left hidden by a killed run"), ordinary("Ordinary");
-  ShowWindow(left, SW_HIDE);
-  Write({DescribeWindow(left)});
+TEST_F(StateFile, StartRestoresTheWindowsOfOtherApplicationsIntoTheFirstWorkspace) {
+  // Windows of another process show themselves a moment after they are asked to,
+  // later than the first capture runs.
+  HelperProcess sample;
+  ASSERT_TRUE(sample.Start("SampleApp.exe", {"Left hidden 1", "Left hidden 2", "Ordinary"}));
+  const std::vector<HWND> all = sample.WaitForWindows(3);
+  ASSERT_EQ(all.size(), 3u);
+  std::vector<HWND> left;
+  for (HWND w : all) {
+    if (qs::test::WindowText(w) != "Ordinary") left.push_back(w);
+  }
+  ASSERT_EQ(left.size(), 2u);
+  for (HWND w : left) ShowWindow(w, SW_HIDE);
+  Write({DescribeWindow(left[0]), DescribeWindow(left[1])});
 
   VirtualDesktopPart part;
   part.SetStateFilePath(path_);
   Settings settings;
   settings.Workspaces = {"One", "Two"};
   part.Start(settings);
-  EXPECT_EQ(part.RestoredWindows(), WindowList{left.hwnd()});
-  EXPECT_TRUE(Visible(left));
+  EXPECT_EQ(part.RestoredWindows(), left);
   const WindowList& first = part.GetWorkspace(0)->windows;
-  EXPECT_NE(std::find(first.begin(), first.end(), left.hwnd()), first.end()) << "captured into the first workspace";
+  for (HWND w : all) {
+    EXPECT_EQ(std::count(first.begin(), first.end(), w), 1) << qs::test::WindowText(w) << " in the first workspace";
+  }
+  EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(all, true) && part.Settled(); }));
   EXPECT_FALSE(FileExists(path_));
+  // They leave with the first workspace.
+  ASSERT_TRUE(part.SwitchTo(1));
+  EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(all, false); }));
   part.Stop();
+  EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(all, true); }));
 }
 
 // A process that hides the sample windows through the workspace manager and then
@@ -160,7 +176,9 @@ TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
   EXPECT_TRUE(exitCode != 0 && exitCode != 20 && exitCode != 21) << "ended before its fault: " << exitCode;
 
   EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, true); }));
-  EXPECT_FALSE(FileExists(stateFile)) << "nothing is left to restore";
+  // Kept: it may name windows the handlers could not reach; the next start checks
+  // every entry and shows only those still hidden.
+  EXPECT_TRUE(FileExists(stateFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CrashGuard, testing::Values("access", "throw"));
