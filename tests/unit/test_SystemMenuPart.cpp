@@ -192,6 +192,7 @@ class SystemMenu : public testing::Test {
     ASSERT_NE(desktops_, nullptr);
     desktops_->SetStateFilePath("");
     desktops_->Start(app.settings);
+    Settle();
     roll_ = new RollUpDownPart();
     app.RegisterPart("RollUpDown", roll_);
     part_.Start(app.settings);
@@ -200,6 +201,7 @@ class SystemMenu : public testing::Test {
   void TearDown() override {
     part_.Stop();
     desktops_->Stop();
+    Settle();
     DropRollPart();
     Application::Instance().mainWindow = previousMain_;
   }
@@ -209,11 +211,19 @@ class SystemMenu : public testing::Test {
                 parts.end());
     roll_ = nullptr;
   }
+  // Waits until the workspace manager has carried out every show and hide.
+  void Settle() { ASSERT_TRUE(WaitFor([&] { return desktops_->Settled(); })); }
+  bool SwitchTo(unsigned index) {
+    const bool switched = desktops_->SwitchTo(index);
+    Settle();
+    return switched;
+  }
   // Chooses a system menu entry: the system posts its command to the window.
   void Choose(HWND window, int id) {
     PastTheRepeatGuard();
     PostMessageA(window, WM_SYSCOMMAND, id, 0);
     Pump();
+    Settle();
   }
   // The identifiers are those of the last build: one on the window hands them out.
   void HandOutIdentifiers(HWND window) {
@@ -375,10 +385,10 @@ TEST_F(SystemMenu, ChoosingTheEntriesThroughTheHooksActsOnTheWindow) {
 
   Choose(target, 61394);  // Sticky Window
   EXPECT_TRUE(desktops_->IsSticky(target));
-  ASSERT_TRUE(desktops_->SwitchTo(1));
+  ASSERT_TRUE(SwitchTo(1));
   EXPECT_TRUE(Visible(target)) << "sticky over a switch";
   EXPECT_FALSE(Visible(other));
-  ASSERT_TRUE(desktops_->SwitchTo(0));
+  ASSERT_TRUE(SwitchTo(0));
   Choose(target, 61394);
   EXPECT_FALSE(desktops_->IsSticky(target));
 
@@ -408,14 +418,15 @@ class Reports : public SystemMenu, public testing::WithParamInterface<WPARAM> {}
 
 TEST_P(Reports, AWindowOfAWorkspaceOffScreenIsHiddenAgainThere) {
   TestWindow away("Away");
-  ASSERT_TRUE(desktops_->SwitchTo(1));
+  ASSERT_TRUE(SwitchTo(1));
   ASSERT_FALSE(Visible(away));
   ShowWindow(away, SW_SHOWNA);  // it pops up by itself
 
   router_.Post(GetParam(), away);
+  Settle();
   EXPECT_FALSE(Visible(away));
   EXPECT_EQ(desktops_->GetWorkspace(0)->activeWindow, away.hwnd()) << "activated when the user goes there";
-  ASSERT_TRUE(desktops_->SwitchTo(0));
+  ASSERT_TRUE(SwitchTo(0));
   EXPECT_TRUE(Visible(away));
 }
 
@@ -431,6 +442,7 @@ TEST_F(SystemMenu, AnActivationOnScreenBringsTheIdentifiersUpToDateAndLeavesTheM
   router_.Post(WindowFlashing, here);
   EXPECT_EQ(part_.Ids().LastId(), 61389) << "flashing builds nothing";
   router_.Post(WindowActivated, here);
+  Settle();
   EXPECT_EQ(part_.Ids().LastId(), 61397);
   EXPECT_EQ(SysMenuOf(here), before);
   EXPECT_TRUE(Visible(here));
@@ -442,8 +454,8 @@ TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
   {
     TestWindow gone("Gone");
     dead = gone.hwnd();
-    ASSERT_TRUE(desktops_->SwitchTo(1));  // leaves it listed on the first workspace
-    ASSERT_TRUE(desktops_->SwitchTo(0));
+    ASSERT_TRUE(SwitchTo(1));  // leaves it listed on the first workspace
+    ASSERT_TRUE(SwitchTo(0));
   }
   HandOutIdentifiers(target);
   const WindowList first = desktops_->GetWorkspace(0)->windows, second = desktops_->GetWorkspace(1)->windows;
@@ -464,6 +476,7 @@ TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
     PastTheRepeatGuard();
     EXPECT_EQ(part_.OnHookMessage(c.code, reinterpret_cast<LPARAM>(c.window)), 0) << c.code;
   }
+  Settle();
   EXPECT_EQ(desktops_->GetWorkspace(0)->windows, first);
   EXPECT_EQ(desktops_->GetWorkspace(1)->windows, second);
   EXPECT_EQ(desktops_->GetWorkspace(1)->activeWindow, secondActive);
