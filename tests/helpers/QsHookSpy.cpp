@@ -8,9 +8,10 @@
 //   SpyOff()            removes the hooks
 //   SpyCount()          arrivals so far
 //   SpyArrivalAt(i, a)  the i-th arrival; false past the end
-//   EmptyHookOn(), EmptyHookOff()
-//                       a system-wide call-window hook that does nothing but pass
-//                       the call on: what any such hook costs on this platform
+//   EmptyHooksOn(), EmptyHooksOff()
+//                       system-wide call-window, get-message and shell hooks that
+//                       do nothing but pass the call on: what such hooks cost on
+//                       this platform, whoever writes them
 #include "QsHookSpy.h"
 #include "menuhook/MenuHook.h"
 
@@ -29,7 +30,7 @@ HINSTANCE g_instance = nullptr;
 UINT g_message = 0;
 HHOOK g_sent = nullptr;
 HHOOK g_posted = nullptr;
-HHOOK g_empty = nullptr;
+HHOOK g_empty[3] = {};
 
 void Note(WPARAM code, LPARAM window, DWORD posted) {
   const LONG index = InterlockedIncrement(&spy.count) - 1;
@@ -51,6 +52,13 @@ LRESULT CALLBACK PostedProc(int code, WPARAM removal, LPARAM lParam) {
 }
 
 LRESULT CALLBACK EmptyProc(int code, WPARAM wParam, LPARAM lParam) { return CallNextHookEx(nullptr, code, wParam, lParam); }
+
+void EmptyHooksOffNow() {
+  for (HHOOK& hook : g_empty) {
+    if (hook) UnhookWindowsHookEx(hook);
+    hook = nullptr;
+  }
+}
 
 }  // namespace
 
@@ -89,14 +97,18 @@ __declspec(dllexport) BOOL SpyArrivalAt(LONG index, SpyArrival* arrival) {
   return TRUE;
 }
 
-__declspec(dllexport) BOOL EmptyHookOn() {
-  if (!g_empty) g_empty = SetWindowsHookExA(WH_CALLWNDPROC, EmptyProc, g_instance, 0);
-  return g_empty != nullptr;
+__declspec(dllexport) BOOL EmptyHooksOn() {
+  const int kinds[3] = {WH_CALLWNDPROC, WH_GETMESSAGE, WH_SHELL};
+  for (int i = 0; i < 3; ++i) {
+    if (!g_empty[i]) g_empty[i] = SetWindowsHookExA(kinds[i], EmptyProc, g_instance, 0);
+    if (!g_empty[i]) {
+      EmptyHooksOffNow();
+      return FALSE;
+    }
+  }
+  return TRUE;
 }
 
-__declspec(dllexport) void EmptyHookOff() {
-  if (g_empty) UnhookWindowsHookEx(g_empty);
-  g_empty = nullptr;
-}
+__declspec(dllexport) void EmptyHooksOff() { EmptyHooksOffNow(); }
 
 }  // extern "C"
