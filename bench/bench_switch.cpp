@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -310,7 +311,9 @@ bool MeasureTwoWorkspaces(ProgramProcess& program, int n) {
 
 }  // namespace
 
-int main() {
+// With arguments N and P, only N windows in P processes are measured.
+int main(int argc, char** argv) {
+  const bool onlyOne = argc >= 3;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
@@ -323,6 +326,7 @@ int main() {
   PrintHeader();
   for (int processes : {1, 4}) {
     for (int n : {10, 50, 200}) {
+      if (onlyOne && (n != std::atoi(argv[1]) || processes != std::atoi(argv[2]))) continue;
       // A fresh program for every desk: it captures the windows present at its start.
       LocalAppDataOverride redirect(FreshTestFolder("bench_switch-" + std::to_string(n) + "-" +
                                                     std::to_string(processes)));
@@ -344,6 +348,7 @@ int main() {
       program.Quit();
     }
   }
+  if (onlyOne) return 0;
   {
     LocalAppDataOverride redirect(FreshTestFolder("bench_switch-hung"));
     ProgramProcess program;

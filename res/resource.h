@@ -23,3 +23,33 @@
 
 // The tray icon's identifier is the menu's.
 #define IDI_TRAY IDR_TRAYMENU
+
+// ---- Settings sheet: the workspaces, keyboard and miscellaneous pages and the
+// ---- workspace name dialog.
+#define IDD_WORKSPACE_NAME 219
+#define IDD_SETTINGS_WORKSPACES 226
+#define IDD_SETTINGS_KEYBOARD 227
+#define IDD_SETTINGS_MISC 231
+
+#define IDC_WORKSPACE_NAME_PROMPT 1004
+#define IDC_WORKSPACE_NAME_EDIT 1012
+
+#define IDC_WORKSPACES_LABEL 1011
+#define IDC_WORKSPACES_LIST 1005
+#define IDC_WORKSPACES_UP 1006
+#define IDC_WORKSPACES_DOWN 1007
+#define IDC_WORKSPACES_ADD 1008
+#define IDC_WORKSPACES_REMOVE 1009
+#define IDC_WORKSPACES_EDIT 1010
+
+#define IDC_KEYBOARD_GROUP 1011
+#define IDC_KEYBOARD_LIST 1005
+#define IDC_KEYBOARD_HOTKEY 1015
+#define IDC_KEYBOARD_CTRL 1016
+#define IDC_KEYBOARD_ALT 1017
+#define IDC_KEYBOARD_SHIFT 1018
+#define IDC_KEYBOARD_WIN 1019
+#define IDC_KEYBOARD_CLEAR 1020
+
+#define IDC_MISC_AUTOSTART 1051
+// ---- end of the settings sheet's block

@@ -6,7 +6,9 @@
 #include "app/SettingsStorage.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
+#include "notify/QuickInfoPart.h"
 #include "settings/SettingsFile.h"
+#include "settings_ui/SettingsSheet.h"
 #include "win/Barrier.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
@@ -53,8 +55,9 @@ void Application::StartParts(HWND window) {
   mainWindow = window;
   stopped_ = false;
   settingsPath = SettingsFilePath(window);
-  // A file that does not read leaves the full defaults; nothing to report at start.
-  LoadSettingsFile(settingsPath, settings);
+  // A file that does not read leaves the full defaults; nothing to report at start,
+  // but the user's text is not written over.
+  keepFileAside_ = LoadSettingsAtStart(settingsPath, settings);
   for (IApplicationPart* part : Snapshot()) {
     if (stopped_) break;
     part->Start(settings);
@@ -81,22 +84,28 @@ void Application::FreeParts() {
   virtualDesktops = nullptr;
 }
 
-void Application::ApplySettings(const Settings& updated) {
-  if (stopped_) return;  // too late: the parts are gone or going
+bool Application::ApplySettings(const Settings& updated) {
+  if (stopped_) return false;  // too late: the parts are gone or going
   BusyScope busy(*this);
   for (IApplicationPart* part : Snapshot()) {
-    if (stopped_) return;
+    if (stopped_) return false;
     part->ApplySettings(settings, updated);
   }
   settings = updated;
-  SaveSettings();
+  return SaveSettings();
 }
 
-void Application::SaveSettings() {
+bool Application::SaveSettings() {
+  if (keepFileAside_) {
+    if (!KeepSettingsFileAside(settingsPath)) return false;
+    keepFileAside_ = false;
+  }
   try {
     WriteSettingsFile(settings, settingsPath);
-  } catch (const std::runtime_error&) {
+    return true;
+  } catch (const std::exception&) {
     // The settings stay in force in memory; the next save tries again.
+    return false;
   }
 }
 
@@ -118,7 +127,29 @@ bool Application::ExecuteCommandById(int id) {
   return ExecuteCommand(command.get());
 }
 
-bool Application::ShowSettings(int /*page*/, int /*command*/) {
-  // The settings sheet is not part of the program yet.
-  return false;
+bool Application::ShowSettings(int page, int command) {
+  if (settingsOpen_ || stopped_) return false;
+  BusyScope busy(*this);
+  settingsOpen_ = true;
+  struct OpenFlag {
+    Application& app;
+    ~OpenFlag() {
+      app.settingsOpen_ = false;
+      app.sheet_ = nullptr;
+    }
+  } openFlag{*this};
+
+  Settings working = settings;
+  if (auto* quickInfo = dynamic_cast<QuickInfoPart*>(FindPart("QuickInfo"))) quickInfo->Hide();
+
+  SettingsSheet sheet(working, page, command);
+  sheet_ = &sheet;
+  const INT_PTR result = sheet.DoModal(mainWindow ? mainWindow : GetActiveWindow());
+  sheet_ = nullptr;
+  // The parts may have been stopped meanwhile (the session ended): then nothing is applied.
+  if (result < 1 || stopped_) return false;
+  ApplySettings(working);
+  return true;
 }
+
+bool Application::CloseSettings() { return sheet_ && sheet_->Cancel(); }

@@ -14,6 +14,7 @@
 class IApplicationPart;
 class BaseCommand;
 class VirtualDesktopPart;
+class SettingsSheet;
 
 class Application {
  public:
@@ -40,16 +41,27 @@ class Application {
   void StopParts();
   // Whether StopParts has run since the parts were started.
   bool Stopped() const { return stopped_; }
-  // Tells every part (old record still in force), adopts the new record and saves it.
-  void ApplySettings(const Settings& updated);
-  // Writes the settings file; a failure is dropped and the settings stay in memory.
-  void SaveSettings();
+  // Tells every part (old record still in force), adopts the new record and saves
+  // it. False when it could not be saved (the new record is in force all the same)
+  // or, the parts being stopped, was not adopted at all.
+  bool ApplySettings(const Settings& updated);
+  // Writes the settings file; false when it could not, and the settings then stay
+  // in force in memory only. A file that did not load cleanly at start is first
+  // kept aside; while that fails, the file is left alone.
+  bool SaveSettings();
 
   // Runs a command (the caller keeps it); on success every part is told.
   bool ExecuteCommand(BaseCommand* command);
   bool ExecuteCommandById(int id);
-  // Opens the settings sheet at a page with a command preselected on the keyboard page.
+  // Opens the settings sheet at a page with a command preselected on the keyboard
+  // page, and applies what OK confirmed. False when cancelled or when a sheet is
+  // open already.
   bool ShowSettings(int page, int command);
+  // Whether the settings sheet is open.
+  bool SettingsOpen() const { return settingsOpen_; }
+  // Ends an open settings sheet as its Cancel button does; nothing is applied. The
+  // sheet goes once its own loop sees the next message. False when none is open.
+  bool CloseSettings();
 
   Settings settings;
   std::vector<std::pair<std::string, std::unique_ptr<IApplicationPart>>> parts;
@@ -77,4 +89,7 @@ class Application {
 
   int busy_ = 0;
   bool stopped_ = false;
+  bool settingsOpen_ = false;
+  SettingsSheet* sheet_ = nullptr;  // while settingsOpen_
+  bool keepFileAside_ = false;  // the file at start did not load cleanly
 };

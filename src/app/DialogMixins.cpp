@@ -4,10 +4,11 @@
 
 TitleFontSupport::TitleFontSupport() {
   LOGFONTA lf{};
-  HDC screen = GetDC(nullptr);
-  // 80 tenths of a point for the screen's vertical resolution.
-  lf.lfHeight = -MulDiv(80, GetDeviceCaps(screen, LOGPIXELSY), 720);
-  ReleaseDC(nullptr, screen);
+  {
+    const win::WindowDC screen(nullptr);
+    // 80 tenths of a point for the screen's vertical resolution.
+    lf.lfHeight = -MulDiv(80, GetDeviceCaps(screen, LOGPIXELSY), 720);
+  }
   lf.lfWeight = FW_BOLD;
   lf.lfCharSet = DEFAULT_CHARSET;
   std::strcpy(lf.lfFaceName, "Tahoma");

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "app/MainDlg.h"
+#include "win/Handles.h"
 #include "win/MessageLoop.h"
 #include "win/Module.h"
 
@@ -22,31 +23,31 @@ const char kSiblingText[] =
     "\t\t\t\t\t   Please quit from Lanternwick and run Quintessador again.\n"
     "Quit.";
 
-// True when a mutex of that name already existed (or could not be made at all).
-bool MutexExists(const char* name, HANDLE& handle) {
-  handle = CreateMutexA(nullptr, TRUE, name);
+// True when a mutex of that name already existed (or could not be made at all);
+// otherwise mutex holds the new one.
+bool MutexExists(const char* name, win::KernelHandle& mutex) {
+  HANDLE handle = CreateMutexA(nullptr, TRUE, name);
+  const DWORD error = GetLastError();
   if (!handle) return true;
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(handle);
-    handle = nullptr;
+  mutex.Reset(handle);
+  if (error == ERROR_ALREADY_EXISTS) {
+    mutex.Reset();
     return true;
   }
   return false;
 }
 
 // Refuses to start (message box, exit code 0) when either mutex exists already.
-// The instance mutex of a refused start goes with the process.
-bool MayStart(HANDLE& instanceMutex) {
+bool MayStart(win::KernelHandle& instanceMutex) {
   if (MutexExists(kInstanceMutex, instanceMutex)) {
     MessageBoxA(nullptr, kAnotherInstanceText, kAnotherInstanceCaption, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  HANDLE sibling = nullptr;
+  win::KernelHandle sibling;  // the probe leaves nothing behind
   if (MutexExists(kSiblingMutex, sibling)) {
     MessageBoxA(nullptr, kSiblingText, kSiblingCaption, MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
-  CloseHandle(sibling);  // the probe leaves nothing behind
   return true;
 }
 
@@ -54,15 +55,15 @@ int Run() {
   win::MessageLoop loop;
   win::Module::AddMessageLoop(&loop);
   int result = 0;
-  HANDLE instanceMutex = nullptr;
+  // Released only after the main window and its tray icon are gone, so a new
+  // instance never sees this one's icon.
+  win::KernelHandle instanceMutex;
   if (MayStart(instanceMutex)) {
     CMainDlg mainDlg;
     if (mainDlg.Create(nullptr)) {
       ShowWindow(mainDlg.hwnd(), SW_HIDE);
       result = loop.Run();
       if (mainDlg.IsWindow()) mainDlg.Destroy();  // stops the parts
-      win::Module::RemoveMessageLoop();
-      CloseHandle(instanceMutex);
     }
   }  // the main window object goes here, and with it the tray icon
   win::Module::RemoveMessageLoop();
@@ -73,7 +74,8 @@ int Run() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   CoInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+  // The settings sheet's tabs, list view, hotkey field and tooltips among them.
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&icc);
   win::Module::Init(instance);
   const int result = Run();

@@ -4,11 +4,11 @@
 #include "app/Application.h"
 #include "app/SettingsTransfer.h"
 #include "commands/HotkeysSupportPart.h"
+#include "menuhook/MenuHook.h"
 #include "notify/InformWndPart.h"
 #include "notify/QuickInfoPart.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
-#include "menuhook/MenuHook.h"
 #include "win/Module.h"
 #include "wintools/RollUpDownPart.h"
 #include "wintools/SystemMenuPart.h"
@@ -17,15 +17,13 @@
 namespace {
 const char kTrayMessageName[] = "WM_TRAYICON";
 const char kTrayTip[] = "Quintessador";
+// Broadcast by the shell when its taskbar is made, as after a restart of the shell.
+const char kTaskbarCreatedName[] = "TaskbarCreated";
 }  // namespace
 
 CMainDlg::CMainDlg() : win::Dialog(IDD_MAINDLG) {}
 
-CMainDlg::~CMainDlg() {
-  RemoveTrayIcon();
-  if (largeIcon_) DestroyIcon(largeIcon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
-}
+CMainDlg::~CMainDlg() { RemoveTrayIcon(); }
 
 bool CMainDlg::PreTranslateMessage(MSG& msg) { return IsDialogMessageA(hwnd(), &msg) != FALSE; }
 
@@ -41,16 +39,17 @@ void CMainDlg::OnTraySingleClick() {
 void CMainDlg::OnInitDialog() {
   hookMessage_ = RegisterWindowMessageA(QS_MENU_MESSAGE_NAME);
   trayMessage_ = RegisterWindowMessageA(kTrayMessageName);
+  taskbarCreatedMessage_ = RegisterWindowMessageA(kTaskbarCreatedName);
 
   HINSTANCE instance = win::Module::Instance();
-  largeIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                                             LR_DEFAULTCOLOR));
-  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                             LR_DEFAULTCOLOR));
-  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
-  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  largeIcon_.Reset(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                 LR_DEFAULTCOLOR)));
+  smallIcon_.Reset(static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                 LR_DEFAULTCOLOR)));
+  SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.Get()));
+  SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 
   if (win::MessageLoop* loop = win::Module::GetMessageLoop()) {
     loop->AddMessageFilter(this);
@@ -97,16 +96,30 @@ void CMainDlg::OnCommand(UINT id) {
       app.ExecuteCommandById(QuitCommandId);
       break;
     case IDOK:
-      Destroy();
-      PostQuitMessage(1);
+      EndRun(1);
       break;
     case IDCANCEL:
-      Destroy();
-      PostQuitMessage(2);
+      EndRun(2);
       break;
     default:
       break;
   }
+}
+
+void CMainDlg::EndRun(int exitCode) {
+  Application& app = Application::Instance();
+  if (app.CloseSettings()) {
+    // The sheet is owned by this window and runs its own loop under this call:
+    // destroying this window now would take the sheet away under its loop. The
+    // parts stop at once; the window goes when the program's loop has ended.
+    app.StopParts();
+    hotkeys_ = nullptr;
+    quickInfo_ = nullptr;
+    PostQuitMessage(exitCode);
+    return;
+  }
+  Destroy();
+  PostQuitMessage(exitCode);
 }
 
 void CMainDlg::ShowAbout() {
@@ -156,22 +169,21 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     case WM_ENDSESSION:
       // The session ends and the process with it: stop every part now, so the
       // windows of other workspaces are shown again and the settings are saved.
-      if (wParam) {
-        Destroy();
-        PostQuitMessage(1);
-      }
+      if (wParam) EndRun(1);
       return 0;
     default:
       break;
+  }
+  if (msg == taskbarCreatedMessage_ && taskbarCreatedMessage_) {
+    // The shell started again with an empty notification area.
+    RestoreTrayIcon();
+    return 0;
   }
   if (msg == trayMessage_ && trayMessage_) {
     OnTrayNotify(lParam);
     return 0;
   }
-  if (msg == WM_TIMER) {
-    OnTrayTimer();
-    return 0;
-  }
+  if (msg == WM_TIMER && OnTrayTimer(wParam)) return 0;
   handled = false;
   return 0;
 }

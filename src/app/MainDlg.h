@@ -4,6 +4,7 @@
 
 #include "app/TrayIcon.h"
 #include "win/Dialog.h"
+#include "win/Handles.h"
 #include "win/MessageLoop.h"
 
 class HotkeysSupportPart;
@@ -18,9 +19,6 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   bool PreTranslateMessage(MSG& msg) override;
   bool OnIdle() override { return false; }
 
-  UINT TrayCallbackMessage() const { return trayMessage_; }
-  UINT HookMessage() const { return hookMessage_; }
-
   // The private message whose wParam names a window for the workspaces to forget.
   static constexpr UINT kForgetWindowMessage = WM_USER + 2;
 
@@ -33,13 +31,16 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   void OnInitDialog();
   void OnCommand(UINT id);
   void OnDestroy();
+  // Ends the program with this exit code: the parts stop and the loop is told to end.
+  void EndRun(int exitCode);
   void ShowAbout();
 
   UINT trayMessage_ = 0;
   UINT hookMessage_ = 0;
+  UINT taskbarCreatedMessage_ = 0;
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
   SystemMenuPart* systemMenu_ = nullptr;   // likewise; answers the hook library's message
   QuickInfoPart* quickInfo_ = nullptr;     // likewise; shown by a single tray click
-  HICON largeIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
+  win::Icon largeIcon_;
+  win::Icon smallIcon_;
 };

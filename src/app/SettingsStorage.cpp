@@ -5,91 +5,94 @@
 
 #include <stdexcept>
 
-#include "settings/SettingsFile.h"
-#include "win/Handles.h"
+#include "app/TextEncoding.h"
+#include "win/Files.h"
 
 namespace {
 
 const char kCantOpen[] = "Can't open configuration file";
+const char kOpenFailed[] = "Failed to open configuration file";
+const char kLossyText[] = "Text that the system code page cannot hold was replaced";
 const char kFileName[] = "settings.cfg";
 const char kFolderName[] = "Quintessador";
-
-[[noreturn]] void Fail() { throw std::runtime_error(kCantOpen); }
+const char kAsideSuffix[] = ".bad";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// The folder part of path with its separator, or "." for a bare file name.
-std::string FolderOf(const std::string& path) {
-  const char* begin = path.c_str();
-  const char* name = PathFindFileNameA(begin);
-  const std::string folder(begin, name);
-  return folder.empty() ? std::string(".") : folder;
+// The bare file name in the current directory, as a full path: the dialogs or
+// anything else may change that directory later.
+std::string FallbackPath() {
+  char full[MAX_PATH] = "";
+  const DWORD length = GetFullPathNameA(kFileName, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return kFileName;
+  return full;
 }
 
-// A file that is deleted again unless it was moved into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& folder) {
-    char name[MAX_PATH] = "";
-    if (GetTempFileNameA(folder.c_str(), "~qs", 0, name) != 0) path_ = name;
+// Whether a file stands at path with something in it. A file that cannot even be
+// looked at counts as one: better kept aside than lost.
+bool HoldsSomething(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
   }
-  ~TemporaryFile() {
-    if (!path_.empty()) DeleteFileA(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  bool Created() const { return !path_.empty(); }
-  const std::string& Path() const { return path_; }
-  void Kept() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  win::KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    DWORD written = 0;
-    if (!WriteFile(file, text.data() + done, static_cast<DWORD>(text.size() - done), &written, nullptr) ||
-        written == 0) {
-      return false;
-    }
-    done += written;
-  }
-  if (!FlushFileBuffers(file)) return false;
-  return CloseHandle(file.Release()) != FALSE;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  return data.nFileSizeLow != 0 || data.nFileSizeHigh != 0;
 }
 
 }  // namespace
 
 void WriteSettingsFile(const Settings& settings, const std::string& path) {
-  if (path.empty() || IsSeparator(path.back())) Fail();
-  // Renaming would pass over a read-only file on some systems; opening it for
-  // writing never does, and that is the promise the attribute makes.
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-    Fail();
-
-  TemporaryFile temporary(FolderOf(path));
-  if (!temporary.Created()) Fail();
-  if (!WriteWhole(temporary.Path(), FormatSettingsFile(settings))) Fail();
-  if (!MoveFileExA(temporary.Path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail();
-  temporary.Kept();
+  if (!win::WriteFileAtomically(path, FormatSettingsFile(settings), win::Durability::Flushed))
+    throw std::runtime_error(kCantOpen);
 }
+
+void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, SettingsWarnings& warnings) {
+  std::string bytes;
+  if (win::ReadWholeFile(path, kMaxSettingsFileBytes, bytes) != win::ReadResult::Read)
+    throw std::runtime_error(kOpenFailed);
+  const AnsiText text = ToAnsiCodePage(bytes);
+  bytes.clear();
+  bytes.shrink_to_fit();
+  if (!text.lossless) warnings.Add(kLossyText);
+  ParseKeyValueText(text.text, pairs, warnings);
+}
+
+std::string LoadSettingsFile(const std::string& path, Settings& settings, SettingsWarnings& warnings) {
+  try {
+    SettingsPairs pairs;
+    ReadKeyValueFile(path, pairs, warnings);
+    InterpretSettingsPairs(pairs, settings, warnings);
+  } catch (const std::runtime_error& failure) {
+    settings.SetDefaults();
+    return failure.what();
+  }
+  return std::string();
+}
+
+std::string LoadSettingsFile(const std::string& path, Settings& settings) {
+  SettingsWarnings warnings;  // damaged lines are skipped silently
+  return LoadSettingsFile(path, settings, warnings);
+}
+
+bool LoadSettingsAtStart(const std::string& path, Settings& settings) {
+  win::RemoveStrayTemporaryFile(path);
+  SettingsWarnings warnings;
+  const std::string failure = LoadSettingsFile(path, settings, warnings);
+  if (failure.empty() && warnings.Empty()) return false;
+  return HoldsSomething(path);
+}
+
+bool KeepSettingsFileAside(const std::string& path) { return win::MoveFileAside(path, path + kAsideSuffix); }
 
 std::string SettingsFilePath(HWND window) {
   char folder[MAX_PATH] = "";
   // S_FALSE names a folder that does not exist yet; its levels are made below.
   if (FAILED(SHGetFolderPathA(window, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)) || !*folder)
-    return kFileName;
-  if (!PathAppendA(folder, kFolderName)) return kFileName;
+    return FallbackPath();
+  if (!PathAppendA(folder, kFolderName)) return FallbackPath();
   EnsureDirectory(folder);
-  if (!PathAppendA(folder, kFileName)) return kFileName;
+  if (!PathAppendA(folder, kFileName)) return FallbackPath();
   return folder;
 }
 

@@ -25,12 +25,19 @@ OPENFILENAMEA FileDialogRecord(HWND owner, char (&buffer)[MAX_PATH]) {
   ofn.lpstrFile = buffer;
   ofn.nMaxFile = MAX_PATH;
   ofn.lpstrDefExt = "cfg";
-  ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING;
+  // The folder the user browses to must not become the program's current directory.
+  ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   return ofn;
 }
 
 void Report(HWND owner, const std::string& text, const char* caption, UINT icon) {
   MessageBoxA(owner, text.c_str(), caption, MB_OK | icon);
+}
+
+// After an import whose settings are in force but could not be written.
+std::string NotSavedText(const std::string& settingsPath) {
+  return "The settings were imported and are in force, but they could not be saved to\n" + settingsPath +
+         "\nQuintessador tries again when the settings change and when it quits.";
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ void ExportSettings(HWND owner, const Application& app) {
   if (!GetSaveFileNameA(&ofn)) return;
   try {
     WriteSettingsFile(app.settings, path);
-  } catch (const std::runtime_error& failure) {
+  } catch (const std::exception& failure) {
     Report(owner, std::string("Export failed.\n") + failure.what(), kExportCaption, MB_ICONEXCLAMATION);
     return;
   }
@@ -52,15 +59,21 @@ void ImportSettings(HWND owner, Application& app) {
   char path[MAX_PATH];
   OPENFILENAMEA ofn = FileDialogRecord(owner, path);
   if (!GetOpenFileNameA(&ofn)) return;
+  bool saved = false;
   try {
     Settings imported;
     // The loader puts the defaults in place of a file that does not read; those
     // must not replace the user's settings.
     const std::string failure = LoadSettingsFile(path, imported);
     if (!failure.empty()) throw std::runtime_error(failure);
-    app.ApplySettings(imported);
-  } catch (const std::runtime_error& failure) {
+    saved = app.ApplySettings(imported);
+  } catch (const std::exception& failure) {
     Report(owner, std::string("Import failed.\n") + failure.what(), kImportCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  if (app.Stopped()) return;  // the session ended meanwhile: nobody to tell
+  if (!saved) {
+    Report(owner, NotSavedText(app.settingsPath), kImportCaption, MB_ICONEXCLAMATION);
     return;
   }
   Report(owner, "The settings successfully imported.", kImportCaption, MB_ICONINFORMATION);

@@ -5,10 +5,6 @@
 #include "win/Handles.h"
 #include "win/Module.h"
 
-namespace {
-const UINT_PTR kClickTimer = 0;
-}
-
 TrayIcon::~TrayIcon() { RemoveTrayIcon(); }
 
 bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage) {
@@ -20,7 +16,14 @@ bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UIN
   record_.uCallbackMessage = callbackMessage;
   record_.hIcon = icon;
   lstrcpynA(record_.szTip, tip, sizeof(record_.szTip));
+  added_ = true;
   installed_ = Shell_NotifyIconA(NIM_ADD, &record_) != FALSE;
+  return installed_;
+}
+
+bool TrayIcon::RestoreTrayIcon() {
+  if (!added_) return false;
+  installed_ = Shell_NotifyIconA(NIM_ADD, &record_) != FALSE || Shell_NotifyIconA(NIM_MODIFY, &record_) != FALSE;
   return installed_;
 }
 
@@ -49,9 +52,11 @@ void TrayIcon::OnTrayNotify(LPARAM mouseMessage) {
   }
 }
 
-void TrayIcon::OnTrayTimer() {
+bool TrayIcon::OnTrayTimer(UINT_PTR timerId) {
+  if (timerId != kClickTimer) return false;
   KillTimer(record_.hWnd, kClickTimer);
   if (!doubleClickSeen_) OnTraySingleClick();
+  return true;
 }
 
 void TrayIcon::RunDefaultItem() {

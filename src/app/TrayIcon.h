@@ -13,14 +13,19 @@ class TrayIcon {
   // Adds the icon; remembers whether it succeeded (there is no retry).
   bool AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage);
   void RemoveTrayIcon();
+  // Adds the icon again after the shell restarted (it lost every icon); one that
+  // is still there is only brought up to date.
+  bool RestoreTrayIcon();
 
   // The tray callback: lParam is the mouse message.
   void OnTrayNotify(LPARAM mouseMessage);
-  // WM_TIMER of the owner window.
-  void OnTrayTimer();
+  // WM_TIMER of the owner window; false when the timer is not the icon's own.
+  bool OnTrayTimer(UINT_PTR timerId);
 
   // Size of the notification record handed to the shell (the version with balloon texts).
   static constexpr DWORD kRecordSize = 488;
+  // The owner window's timer that tells a single click from a double click.
+  static constexpr UINT_PTR kClickTimer = 0;
 
  protected:
   // The menu resource shown for the icon; sets the default item.
@@ -35,6 +40,7 @@ class TrayIcon {
   void RunDefaultItem();
 
   NOTIFYICONDATAA record_{};
+  bool added_ = false;  // AddTrayIcon filled the record
   bool installed_ = false;
   bool doubleClickSeen_ = false;
 };

@@ -21,7 +21,7 @@ const Creator kCreators[CommandCount] = {
     &Make<PrevDesktopCommand>,      // 10
     &Make<NextDesktopCommand>,      // 11
     &Make<QuitCommand>,             // 12
-    nullptr,                        // 13 move active window to
+    &Make<MoveToCommand>,           // 13
     &Make<MinimizeWindowCommand>,   // 14
     &Make<MaximizeWindowCommand>,   // 15
     &Make<WindowRollCommand>,       // 16

@@ -3,8 +3,9 @@
 #include <windows.h>
 
 #include "app/Application.h"
-#include "workspaces/WindowClassification.h"
+#include "workspaces/MoveToDialog.h"
 #include "workspaces/VirtualDesktopPart.h"
+#include "workspaces/WindowClassification.h"
 #include "win/WindowRequests.h"
 
 bool SwitchToWorkspace(unsigned index) {
@@ -28,6 +29,15 @@ bool NextDesktopCommand::Execute() {
 
 bool QuitCommand::Execute() {
   PostQuitMessage(1);
+  return true;
+}
+
+bool MoveToCommand::Execute() {
+  Application& app = Application::Instance();
+  if (!app.virtualDesktops || app.virtualDesktops->WorkspaceCount() <= 1) return false;
+  const HWND target = GetActiveTopLevelWindow();
+  if (!IsWindow(target)) return true;
+  MoveToDialog::Open(app.mainWindow, target);  // frees itself when closed
   return true;
 }
 

@@ -37,6 +37,14 @@ class QuitCommand : public BaseCommand {
   bool Execute() override;
 };
 
+// Opens the workspace chooser for the active window. False with a single workspace
+// (nowhere to move); true without an active window, having done nothing.
+class MoveToCommand : public BaseCommand {
+ public:
+  MoveToCommand() : BaseCommand(MoveToCommandId) {}
+  bool Execute() override;
+};
+
 class MinimizeWindowCommand : public BaseCommand {
  public:
   MinimizeWindowCommand() : BaseCommand(MinimizeWindowCommandId) {}

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/Application.h"
@@ -10,7 +11,10 @@
 
 void HotkeysSupportPart::Start(const Settings& settings) { RegisterAll(settings.Hotkeys); }
 
-void HotkeysSupportPart::Stop() { UnregisterAll(Application::Instance().settings.Hotkeys.size()); }
+void HotkeysSupportPart::Stop() {
+  UnregisterAll(Application::Instance().settings.Hotkeys.size());
+  refused_.clear();
+}
 
 void HotkeysSupportPart::ApplySettings(const Settings& current, const Settings& updated) {
   // The old length, so that identifiers beyond a shorter new list go too.
@@ -32,9 +36,21 @@ void HotkeysSupportPart::Dispatch(unsigned modifiers, unsigned key) {
 
 void HotkeysSupportPart::RegisterAll(const std::vector<Hotkey>& hotkeys) {
   HWND window = Application::Instance().mainWindow;
+  refused_.clear();
+  std::vector<Hotkey> registered;
   int id = 1;
-  // A combination the system refuses stays in the settings and never fires.
-  for (const Hotkey& hotkey : hotkeys) RegisterHotKey(window, id++, hotkey.modifiers, hotkey.key);
+  // A combination the system refuses stays in the settings and never fires; it is
+  // remembered so the settings and the quick help can say so.
+  for (const Hotkey& hotkey : hotkeys) {
+    if (RegisterHotKey(window, id++, hotkey.modifiers, hotkey.key)) {
+      registered.push_back(hotkey);
+      continue;
+    }
+    const bool ours = std::any_of(registered.begin(), registered.end(), [&](const Hotkey& r) {
+      return r.key == hotkey.key && r.modifiers == hotkey.modifiers;
+    });
+    if (!ours) refused_.push_back(hotkey);
+  }
 }
 
 void HotkeysSupportPart::UnregisterAll(size_t count) {

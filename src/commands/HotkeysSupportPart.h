@@ -18,8 +18,15 @@ class HotkeysSupportPart : public IApplicationPart {
   // modifiers (the low and high words of WM_HOTKEY's lParam).
   void Dispatch(unsigned modifiers, unsigned key);
 
+  // The bindings in force whose combination the system refused (another program
+  // holds it). A binding that repeats one of ours that did register is not among
+  // them: a press runs both.
+  const std::vector<Hotkey>& Refused() const { return refused_; }
+
  private:
   // Identifiers are the 1-based positions in the list.
-  static void RegisterAll(const std::vector<Hotkey>& hotkeys);
+  void RegisterAll(const std::vector<Hotkey>& hotkeys);
   static void UnregisterAll(size_t count);
+
+  std::vector<Hotkey> refused_;
 };

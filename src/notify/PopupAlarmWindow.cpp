@@ -50,17 +50,19 @@ void PopupAlarmWindow::SetFont(const std::string& faceName, int height, bool bol
 
 void PopupAlarmWindow::Show(const std::string& newText) {
   if (!IsWindow()) throw std::runtime_error("you should create a window first");
-  if (IsWindowVisible(hwnd())) {
-    KillTimers();
-    ShowWindow(hwnd(), SW_HIDE);
-  }
+  // A countdown or fade of an earlier showing must not reach this one, also when
+  // the window was hidden without stopping them.
+  KillTimers();
+  if (IsWindowVisible(hwnd())) ShowWindow(hwnd(), SW_HIDE);
   text = newText;
   const RECT rect = CalcWindowRect();
   MoveWindow(hwnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
   SetShownOpacity();
   BeforeShow();
   dragging = false;
-  // Shown without activation: the window the user works in keeps the keyboard.
+  // On top of the other topmost windows (the quick help card, say), and shown
+  // without activation: the window the user works in keeps the keyboard.
+  SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
   SetTimer(hwnd(), kDisplayTimer, static_cast<UINT>(showTimeMs), nullptr);
 }
@@ -113,7 +115,9 @@ void PopupAlarmWindow::DrawContent(HDC dc, const RECT& rect) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, fontColor);
   RECT r = rect;
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  // A name is drawn as it is written: "&" is no mnemonic prefix here.
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void PopupAlarmWindow::KillTimers() {

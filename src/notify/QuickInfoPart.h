@@ -15,9 +15,10 @@ class QuickInfoPart : public IApplicationPart {
   void OnCommandExecuted(const BaseCommand& command) override;
 
   QuickInfoWindow& Window() { return window_; }
+  // Hides the card if it exists.
+  void Hide();
 
  private:
-  void Hide();
 
   QuickInfoWindow window_;
 };

@@ -21,7 +21,7 @@ QuickInfoRow ButtonRow(const char* label, const std::string& trigger, MouseButto
   return row;
 }
 
-QuickInfoRow CommandRow(int id, const std::vector<Hotkey>& hotkeys) {
+QuickInfoRow CommandRow(int id, const std::vector<Hotkey>& hotkeys, const std::vector<Hotkey>& refused) {
   QuickInfoRow row;
   row.label = CommandName(id);
   // The commands that act on the active window cannot run from a click on the card.
@@ -32,7 +32,7 @@ QuickInfoRow CommandRow(int id, const std::vector<Hotkey>& hotkeys) {
   }
   for (const Hotkey& hotkey : hotkeys) {
     if (hotkey.command == id) {
-      row.value = HotkeyDisplayText(hotkey.key, hotkey.modifiers);
+      row.value = BindingDisplayText(hotkey, refused);
       return row;
     }
   }
@@ -43,7 +43,7 @@ QuickInfoRow CommandRow(int id, const std::vector<Hotkey>& hotkeys) {
 
 }  // namespace
 
-std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings) {
+std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std::vector<Hotkey>& refused) {
   std::vector<QuickInfoRow> rows;
   rows.push_back(Separator());
 
@@ -63,9 +63,9 @@ std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings) {
 
   rows.push_back(Separator());
   for (int id : {PrevDesktopCommandId, NextDesktopCommandId, MoveToCommandId}) {
-    rows.push_back(CommandRow(id, settings.Hotkeys));
+    rows.push_back(CommandRow(id, settings.Hotkeys, refused));
   }
   rows.push_back(Separator());
-  for (int n = 0; n < 4; ++n) rows.push_back(CommandRow(SwitchToDesktopCommandId + n, settings.Hotkeys));
+  for (int n = 0; n < 4; ++n) rows.push_back(CommandRow(SwitchToDesktopCommandId + n, settings.Hotkeys, refused));
   return rows;
 }

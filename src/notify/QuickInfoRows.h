@@ -31,4 +31,5 @@ struct QuickInfoRow {
   int KeyboardPageCommand() const { return rowCommand != kNoAction ? rowCommand : labelAction; }
 };
 
-std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings);
+// refused: the bindings the system would not register; their hotkeys are marked.
+std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std::vector<Hotkey>& refused = {});

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "commands/Commands.h"
+#include "commands/HotkeysSupportPart.h"
 
 namespace {
 
@@ -62,7 +63,11 @@ RECT QuickInfoWindow::CalcWindowRect() {
   return RECT{workArea.right - kWidth, workArea.bottom - kHeight, workArea.right, workArea.bottom};
 }
 
-void QuickInfoWindow::BeforeShow() { rows = BuildQuickInfoRows(Application::Instance().settings); }
+void QuickInfoWindow::BeforeShow() {
+  Application& app = Application::Instance();
+  auto* hotkeys = dynamic_cast<HotkeysSupportPart*>(app.FindPart("Hotkeys"));
+  rows = BuildQuickInfoRows(app.settings, hotkeys ? hotkeys->Refused() : std::vector<Hotkey>());
+}
 
 void QuickInfoWindow::DrawContent(HDC dc, const RECT& rect) {
   SetBkMode(dc, TRANSPARENT);

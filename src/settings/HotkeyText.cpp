@@ -58,10 +58,22 @@ class Scanner {
   size_t pos_ = 0;
 };
 
-// apostrophe, one letter or digit, apostrophe
+// apostrophe, a byte, apostrophe: the writer quotes every key without a name
+// this way, punctuation, blanks and bytes above 0x7F included, so the byte is
+// taken as it stands. Failing that, a letter or digit with white space around it
+// inside the apostrophes, as a hand-written file may have it.
 bool ParseQuoted(Scanner& scan, char& character) {
   const size_t start = scan.Position();
-  if (scan.TakeChar('\'') && scan.Take(IsAlnum, character) && scan.TakeChar('\'')) return true;
+  if (scan.TakeChar('\'')) {
+    const std::string& text = scan.Text();
+    const size_t at = scan.Position();
+    if (at + 1 < text.size() && text[at + 1] == '\'') {
+      character = text[at];
+      scan.Rewind(at + 2);
+      return true;
+    }
+    if (scan.Take(IsAlnum, character) && scan.TakeChar('\'')) return true;
+  }
   scan.Rewind(start);
   return false;
 }
@@ -85,6 +97,17 @@ std::string HotkeyDisplayText(uint8_t code, uint8_t modifiers) {
   if (modifiers & ModShift) text += "Shift+";
   if (modifiers & ModWin) text += "Win+";
   return text + KeyName(code, false);
+}
+
+std::string BindingDisplayText(const Hotkey& binding, const std::vector<Hotkey>& refused) {
+  if (binding.key == 0) return std::string();
+  std::string text = HotkeyDisplayText(binding.key, binding.modifiers);
+  for (const Hotkey& r : refused) {
+    if (r.command == binding.command && r.key == binding.key && r.modifiers == binding.modifiers) {
+      return text + " (in use by another program)";
+    }
+  }
+  return text;
 }
 
 std::string HotkeyFileText(uint8_t code, uint8_t modifiers) {

@@ -3,11 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "settings/Settings.h"
 
 // "Ctrl+Alt+Shift+Win+" prefixes of the set bits, then the unquoted key name.
 std::string HotkeyDisplayText(uint8_t code, uint8_t modifiers);
+
+// The display text of a binding, followed by " (in use by another program)" when
+// refused holds that very binding (same command, key and modifiers): the system
+// would not register it. Empty without a key.
+std::string BindingDisplayText(const Hotkey& binding, const std::vector<Hotkey>& refused);
 
 // The quoted key name, then " + Alt", " + Ctrl", " + Shift", " + Win" for the
 // set bits: the form the settings file stores.

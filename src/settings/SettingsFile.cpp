@@ -1,8 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include <cstdio>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 
 #include "settings/CommandNames.h"
@@ -10,7 +8,6 @@
 
 namespace {
 
-const char kOpenFailed[] = "Failed to open configuration file";
 const char kBadFormat[] = "configuration file have bad format";
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -115,6 +112,8 @@ std::string Flag(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
 
+std::string TrimWhiteSpace(const std::string& text) { return Trim(text); }
+
 std::string FormatSettingsFile(const Settings& s) {
   FileWriter w;
   for (size_t n = 0; n < s.Workspaces.size(); ++n) w.Pair("Workspaces", "WsNo" + Num(n + 1), s.Workspaces[n]);
@@ -153,15 +152,14 @@ std::string FormatSettingsFile(const Settings& s) {
   return w.Take();
 }
 
-void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, std::vector<std::string>& warnings) {
+void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, SettingsWarnings& warnings) {
   size_t start = 0;
   for (int number = 1; start < text.size(); ++number) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    size_t stop = end;
-    if (end < text.size() && stop > start && text[stop - 1] == '\r') --stop;
-    std::string line = text.substr(start, stop - start);
+    std::string line = text.substr(start, end - start);
     start = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
 
     if (line.empty() || line[0] == '#') continue;
     // White space after the value is not part of it: names written with a
@@ -170,25 +168,14 @@ void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, std::vecto
 
     std::string name, value;
     if (!ParseContentLine(line, name, value)) {
-      warnings.push_back("Invalid syntax in configuration file, line " + std::to_string(number));
+      warnings.Add("Invalid syntax in configuration file, line " + std::to_string(number));
       continue;
     }
     pairs.emplace(std::move(name), std::move(value));
   }
 }
 
-void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, std::vector<std::string>& warnings) {
-  // Binary: line ends are ours to handle, and 0x1A is an ordinary byte.
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw std::runtime_error(kOpenFailed);
-  std::string text;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-  ParseKeyValueText(text, pairs, warnings);
-}
-
-void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, std::vector<std::string>& warnings) {
+void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, SettingsWarnings& warnings) {
   settings.Workspaces.clear();
   settings.Hotkeys.clear();
   if (pairs.empty()) throw std::runtime_error(kBadFormat);
@@ -201,7 +188,7 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, std:
   }
   if (settings.Workspaces.empty()) {
     settings.Workspaces.push_back("Default");
-    warnings.push_back("There are no worskpaces defined in configuration file");
+    warnings.Add("There are no worskpaces defined in configuration file");
   }
 
   const PairReader hotkeys(pairs, "Hotkeys");
@@ -213,7 +200,7 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, std:
     if (ParseHotkeyText(*text, hotkey))
       settings.Hotkeys.push_back(hotkey);
     else
-      warnings.push_back("Invalid hotkey syntax: " + *text + "\n");
+      warnings.Add("Invalid hotkey syntax: " + *text + "\n");
   }
 
   const PairReader mouse(pairs, "Mouse");
@@ -245,19 +232,14 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, std:
   window.Number("Placement", ws.Placement);
 }
 
-std::string LoadSettingsFile(const std::string& path, Settings& settings, std::vector<std::string>& warnings) {
+std::string LoadSettingsText(const std::string& text, Settings& settings, SettingsWarnings& warnings) {
   try {
     SettingsPairs pairs;
-    ReadKeyValueFile(path, pairs, warnings);
+    ParseKeyValueText(text, pairs, warnings);
     InterpretSettingsPairs(pairs, settings, warnings);
   } catch (const std::runtime_error& failure) {
     settings.SetDefaults();
     return failure.what();
   }
   return std::string();
-}
-
-std::string LoadSettingsFile(const std::string& path, Settings& settings) {
-  std::vector<std::string> warnings;  // damaged lines are skipped silently
-  return LoadSettingsFile(path, settings, warnings);
 }

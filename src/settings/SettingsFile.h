@@ -1,7 +1,8 @@
 // The settings file: its writer's text, its line reader and its interpretation.
-// Writing to disk (temporary file and replace) belongs to the Windows layer.
+// Reading and writing the disk, and the text's encoding, belong to the Windows layer.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,26 +11,44 @@
 
 using SettingsPairs = std::map<std::string, std::string>;
 
+// The text without the white space that the reader drops around a value, so
+// that what is written reads back the same.
+std::string TrimWhiteSpace(const std::string& text);
+
+// The warnings of one read: the first kKept texts and how many there were in all,
+// so that a file of nothing but bad lines costs a hundred texts, not millions.
+class SettingsWarnings {
+ public:
+  static constexpr size_t kKept = 100;
+
+  void Add(std::string text) {
+    if (kept_.size() < kKept) kept_.push_back(std::move(text));
+    ++count_;
+  }
+  const std::vector<std::string>& Kept() const { return kept_; }
+  size_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
+
+ private:
+  std::vector<std::string> kept_;
+  size_t count_ = 0;
+};
+
 // The whole file as the writer produces it, lines ended by CR LF.
 std::string FormatSettingsFile(const Settings& settings);
 
 // Reads the content lines of a file's text into pairs ("Section.Key" -> value);
-// the first occurrence of a pair name wins. Every line that does not read adds
-// a warning naming its physical line number.
-void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, std::vector<std::string>& warnings);
-
-// ParseKeyValueText over a file's bytes. Throws std::runtime_error
-// "Failed to open configuration file" when the file cannot be opened.
-void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, std::vector<std::string>& warnings);
+// the first occurrence of a pair name wins. A line ends at a line feed, a carriage
+// return and line feed, or a carriage return alone. Every line that does not read
+// adds a warning naming its physical line number.
+void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, SettingsWarnings& warnings);
 
 // Fills settings from the pairs: the two lists are replaced, every other field
 // keeps its value unless a pair names it. Throws std::runtime_error
 // "configuration file have bad format" when there are no pairs at all.
-void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, std::vector<std::string>& warnings);
+void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, SettingsWarnings& warnings);
 
-// Loads the file into settings. Returns "" on success; when the file cannot be
-// opened or holds no pair, puts the full defaults in place and returns the
-// failure text. Only std::runtime_error is caught.
-std::string LoadSettingsFile(const std::string& path, Settings& settings);
-// The same, handing back the warnings about damaged lines and values.
-std::string LoadSettingsFile(const std::string& path, Settings& settings, std::vector<std::string>& warnings);
+// Loads a file's text into settings. Returns "" on success; when the text holds
+// no pair, puts the full defaults in place and returns "configuration file have
+// bad format". Only std::runtime_error is caught.
+std::string LoadSettingsText(const std::string& text, Settings& settings, SettingsWarnings& warnings);

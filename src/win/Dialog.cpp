@@ -63,9 +63,7 @@ INT_PTR Dialog::HandleMessage(UINT, WPARAM, LPARAM, bool& handled) {
   return 0;
 }
 
-namespace {
-// Messages whose result a dialog procedure returns directly instead of in DWLP_MSGRESULT.
-bool ReturnsDirectly(UINT msg) {
+bool DialogReturnsDirectly(UINT msg) {
   switch (msg) {
     case WM_INITDIALOG:
     case WM_CTLCOLORMSGBOX:
@@ -84,7 +82,6 @@ bool ReturnsDirectly(UINT msg) {
       return false;
   }
 }
-}  // namespace
 
 INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Dialog* self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
@@ -110,7 +107,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return FALSE;
   }
   if (!handled) return FALSE;
-  if (ReturnsDirectly(msg)) return result;
+  if (DialogReturnsDirectly(msg)) return result;
   SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
   return TRUE;
 }

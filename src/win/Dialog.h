@@ -5,6 +5,10 @@
 
 namespace win {
 
+// Messages whose result a dialog procedure returns directly instead of in
+// DWLP_MSGRESULT.
+bool DialogReturnsDirectly(UINT msg);
+
 class Dialog {
  public:
   explicit Dialog(UINT templateId) : templateId_(templateId) {}

@@ -1,5 +1,5 @@
 // RAII holders for the handles the program owns: GDI objects, device contexts,
-// kernel handles, hooks and menus. Each one frees exactly what it was given.
+// kernel handles, hooks, menus and icons. Each one frees exactly what it was given.
 #pragma once
 
 #include <windows.h>
@@ -72,6 +72,13 @@ struct MenuTraits {
   static void Close(Handle h) { DestroyMenu(h); }
 };
 
+struct IconTraits {
+  using Handle = HICON;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { DestroyIcon(h); }
+};
+
 struct MemoryDCTraits {
   using Handle = HDC;
   static Handle Invalid() { return nullptr; }
@@ -87,6 +94,8 @@ using Region = UniqueHandle<GdiTraits<HRGN>>;
 using KernelHandle = UniqueHandle<KernelTraits>;
 using Hook = UniqueHandle<HookTraits>;
 using Menu = UniqueHandle<MenuTraits>;
+// An icon made by LoadImage or CreateIcon (not a shared one from LoadIcon).
+using Icon = UniqueHandle<IconTraits>;
 // A memory device context made with CreateCompatibleDC.
 using MemoryDC = UniqueHandle<MemoryDCTraits>;
 

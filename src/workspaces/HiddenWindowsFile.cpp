@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "win/Handles.h"
+#include "win/Files.h"
 #include "win/WindowRequests.h"
 
 namespace {
@@ -17,16 +17,6 @@ std::string ClassNameOf(HWND window) {
   char name[256] = "";
   GetClassNameA(window, name, sizeof(name));
   return name;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  win::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read);
-  return true;
 }
 
 }  // namespace
@@ -96,19 +86,7 @@ bool SaveHiddenWindows(const std::string& path, const std::vector<HiddenWindow>&
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
   }
   // Written aside and moved over, so a kill mid-write never leaves half a list.
-  const std::string fresh = path + ".new";
-  const std::string text = FormatHiddenWindows(windows);
-  bool written = false;
-  {
-    win::KernelHandle file(
-        CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    DWORD count = 0;
-    written = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &count, nullptr) && count == text.size();
-  }
-  if (written && MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  DeleteFileA(fresh.c_str());  // a failed write leaves nothing behind
-  return false;
+  return win::WriteFileAtomically(path, FormatHiddenWindows(windows), win::Durability::Cached);
 }
 
 bool IsStillHidden(const HiddenWindow& recorded) {
@@ -120,8 +98,11 @@ bool IsStillHidden(const HiddenWindow& recorded) {
 std::vector<HWND> RestoreHiddenWindows(const std::string& path) {
   std::vector<HWND> shown;
   if (path.empty()) return shown;
+  win::RemoveStrayTemporaryFile(path);  // what a save killed midway left
+  // Far more lines than there are windows; a longer file is not this program's.
+  const size_t kMaxBytes = 4 * 1024 * 1024;
   std::string text;
-  if (!ReadWholeFile(path, text)) return shown;
+  if (win::ReadWholeFile(path, kMaxBytes, text) != win::ReadResult::Read) return shown;
   for (const HiddenWindow& recorded : ParseHiddenWindows(text)) {
     if (!IsStillHidden(recorded)) continue;
     win::ShowWindowNoWait(recorded.window, SW_SHOW);

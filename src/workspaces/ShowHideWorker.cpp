@@ -16,8 +16,9 @@
 
 namespace {
 
-const size_t kFirstLanes = 4;
-const size_t kMaxLanes = 8;
+const size_t kFirstLanes = 2;
+// How often the worker looks whether a lane is still getting on.
+const DWORD kLaneCheckMs = 50;
 const SIZE_T kThreadStack = 256 * 1024;
 
 DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
@@ -55,35 +56,51 @@ std::vector<HWND> StackingOf(const std::vector<HWND>& windows) {
 
 // One thing a lane does.
 struct LaneStep {
-  enum Kind { Probe, Change, Restack, Activate } kind;
+  enum Kind { Change, Restack, Activate } kind;
   HWND window;
   bool visible;
   unsigned generation;
-  int answers;  // for a change: 1 its thread answers, 0 it does not, -1 as the last probe found
 };
 
 struct AskedRequest {
   HWND window;
   bool visible;
   unsigned generation;
+  DWORD at;  // when it was asked
 };
 
 // A list of steps one lane carries out in order, and what came of them.
 struct LaneTask {
+  std::vector<HWND> probes;    // one window for each thread to ask first, all at once
+  std::unordered_set<DWORD> silent;  // threads that did not answer the last time
   std::vector<LaneStep> steps;
-  std::vector<HWND> stacking;                   // for a restack: the wanted order, top first
-  std::unordered_map<DWORD, bool> answering;    // for a restack: which threads answer
+  std::vector<HWND> stacking;  // for a restack: the wanted order, top first
   std::atomic<size_t> next{0};  // the step under way
   std::atomic<bool> abandoned{false};
   win::KernelHandle done{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 
   std::mutex lock;  // the lane may still add to these after the worker left it behind
-  std::vector<std::pair<DWORD, bool>> probed;  // thread, whether it answered
-  std::vector<AskedRequest> asked;              // requests not known to be carried out
+  std::unordered_map<DWORD, bool> answering;  // by thread: known before, or found out by the lane
+  std::vector<AskedRequest> asked;            // requests not known to be carried out
 
-  void Probed(DWORD thread, bool answers) {
+  void Known(DWORD thread, bool answers) {
     std::lock_guard<std::mutex> guard(lock);
-    probed.emplace_back(thread, answers);
+    answering[thread] = answers;
+  }
+
+  // Whether the window's thread answers: asked once per job, with a short bound.
+  bool Answers(HWND window) {
+    const DWORD thread = ThreadOf(window);
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      auto it = answering.find(thread);
+      if (it != answering.end()) return it->second;
+    }
+    DWORD_PTR result = 0;
+    const bool answers = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kProbeTimeoutMs, &result) != 0;
+    std::lock_guard<std::mutex> guard(lock);
+    answering[thread] = answers;
+    return answers;
   }
   void Asked(const AskedRequest& request) {
     std::lock_guard<std::mutex> guard(lock);
@@ -93,7 +110,8 @@ struct LaneTask {
 
 // A thread that makes the requests that may wait on another application. It lives
 // as long as the worker needs it, or, when left behind in a request to a thread
-// that stopped answering, until that request returns.
+// that stopped answering, until that request returns; the worker then goes on with
+// another.
 class Lane : public std::enable_shared_from_this<Lane> {
  public:
   explicit Lane(std::shared_ptr<WindowWishes> wishes) : wishes_(std::move(wishes)) {}
@@ -147,20 +165,14 @@ class Lane : public std::enable_shared_from_this<Lane> {
   }
 
   void Run(LaneTask& task) {
-    bool answers = true;
+    ProbeAll(task);
     for (size_t i = 0; i < task.steps.size(); ++i) {
       if (task.abandoned) return;
       task.next = i;
       const LaneStep& step = task.steps[i];
       switch (step.kind) {
-        case LaneStep::Probe: {
-          DWORD_PTR result = 0;
-          answers = SendMessageTimeoutA(step.window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kProbeTimeoutMs, &result) != 0;
-          task.Probed(ThreadOf(step.window), answers);
-          break;
-        }
         case LaneStep::Change:
-          Change(task, step, step.answers < 0 ? answers : step.answers != 0);
+          Change(task, step);
           break;
         case LaneStep::Restack:
           Restack(task);
@@ -173,8 +185,61 @@ class Lane : public std::enable_shared_from_this<Lane> {
     task.next = task.steps.size();
   }
 
-  void Change(LaneTask& task, const LaneStep& step, bool answers) {
+  // Asks the threads of the task's probe windows all at once whether they answer,
+  // and waits at most the probe bound for the last answer.
+  void ProbeAll(LaneTask& task) {
+    if (task.probes.empty()) return;
+    t_lane = this;
+    ++round_;
+    answered_.assign(task.probes.size(), false);
+    answers_ = 0;
+    size_t asked = 0;
+    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) {
+      HWND window = task.probes[i];
+      if (IsHungAppWindow(window)) continue;  // long past answering
+      const ULONG_PTR data = (static_cast<ULONG_PTR>(round_ & 0xFFFF) << 16) | i;
+      if (SendMessageCallbackA(window, WM_NULL, 0, 0, &Lane::OnAnswer, data)) ++asked;
+    }
+    const DWORD start = GetTickCount();
+    // A thread that did not answer last time is not waited for again; it counts
+    // as answering once it answers.
+    size_t expected = 0;
+    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) {
+      if (!task.silent.count(ThreadOf(task.probes[i]))) ++expected;
+    }
+    while (answers_ < asked && AnsweredExpected(task) < expected) {
+      const DWORD waited = GetTickCount() - start;
+      if (waited >= kProbeTimeoutMs) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kProbeTimeoutMs - waited, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      }  // the answers arrive in here
+    }
+    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) task.Known(ThreadOf(task.probes[i]), answered_[i]);
+  }
+
+  size_t AnsweredExpected(const LaneTask& task) const {
+    size_t count = 0;
+    for (size_t i = 0; i < answered_.size(); ++i) {
+      if (answered_[i] && !task.silent.count(ThreadOf(task.probes[i]))) ++count;
+    }
+    return count;
+  }
+
+  static void CALLBACK OnAnswer(HWND, UINT, ULONG_PTR data, LRESULT) {
+    Lane* lane = t_lane;
+    // An answer that comes after its round was given up carries an older round.
+    if (!lane || (data >> 16) != (lane->round_ & 0xFFFF)) return;
+    const size_t i = data & 0xFFFF;
+    if (i < lane->answered_.size() && !lane->answered_[i]) {
+      lane->answered_[i] = true;
+      ++lane->answers_;
+    }
+  }
+
+  void Change(LaneTask& task, const LaneStep& step) {
     if (!wishes_->IsCurrent(step.window, step.generation)) return;  // a newer wish overtook it
+    const bool answers = task.Answers(step.window);
     if (!wishes_->BeginRequest()) return;
     const int command = step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE;
     if (answers) {
@@ -186,14 +251,14 @@ class Lane : public std::enable_shared_from_this<Lane> {
     if (answers && IsVisible(step.window) == step.visible) {
       wishes_->Settle(step.window, step.generation);
     } else {
-      task.Asked({step.window, step.visible, step.generation});
+      task.Asked({step.window, step.visible, step.generation, GetTickCount()});
     }
   }
 
   // Showing can put windows above others that were above them (a maximized
   // window comes up on top; so may others, here and there): put the stacking
   // order back as it was when they were hidden, if it is not.
-  void Restack(const LaneTask& task) {
+  void Restack(LaneTask& task) {
     std::vector<HWND> wanted;
     for (HWND window : task.stacking) {
       if (IsVisible(window)) wanted.push_back(window);
@@ -201,8 +266,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
     if (wanted.size() < 2 || StackingOf(wanted) == wanted) return;
     for (size_t i = 1; i < wanted.size(); ++i) {
       UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-      auto it = task.answering.find(ThreadOf(wanted[i]));
-      if (it == task.answering.end() || !it->second) flags |= SWP_ASYNCWINDOWPOS;
+      if (!task.Answers(wanted[i])) flags |= SWP_ASYNCWINDOWPOS;
       if (!wishes_->BeginRequest()) return;
       SetWindowPos(wanted[i], wanted[i - 1], 0, 0, 0, 0, flags);
       wishes_->EndRequest();
@@ -217,12 +281,19 @@ class Lane : public std::enable_shared_from_this<Lane> {
     wishes_->EndRequest();
   }
 
+  static thread_local Lane* t_lane;  // the lane of this thread, for OnAnswer
+
   std::shared_ptr<WindowWishes> wishes_;
   std::mutex lock_;
   std::shared_ptr<LaneTask> task_;
   bool retired_ = false;
+  unsigned round_ = 0;            // of probes; the lane thread's own
+  std::vector<bool> answered_;
+  size_t answers_ = 0;
   win::KernelHandle wake_{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
 };
+
+thread_local Lane* Lane::t_lane = nullptr;
 
 // A request whose result is looked at again at its deadline.
 struct PendingRequest {
@@ -252,6 +323,7 @@ struct ShowHideWorker::Core {
   std::vector<PendingRequest> pending;
   std::unordered_map<HWND, HiddenWindow> described;
   std::unordered_map<DWORD, bool> answering;  // by thread, for the job under way
+  std::unordered_set<DWORD> silent;           // threads that did not answer their last probe
   std::unordered_map<HWND, unsigned> rank;    // where each window was in the stacking when hidden
   unsigned nextRank = 0;
 
@@ -302,137 +374,137 @@ struct ShowHideWorker::Core {
     answering.clear();
     if (job.recordBefore) WriteState(job.before);
 
-    // Every thread concerned is asked at once whether it answers.
-    std::vector<std::vector<LaneStep>> probes;
-    std::unordered_set<DWORD> asked;
-    auto probe = [&](HWND window) {
-      if (window && asked.insert(ThreadOf(window)).second) probes.push_back({{LaneStep::Probe, window, false, 0, -1}});
-    };
-    for (const WindowRequest& r : job.hide) probe(r.window);
-    probe(job.hideLast.window);
-    for (const WindowRequest& r : job.show) probe(r.window);
-    probe(job.activate);
-    if (!RunInParallel(probes)) return;
-
-    // Hidden from the bottom of the stacking order up: a window being hidden goes
-    // to the top of it, so this order keeps the stacking as it was. The active
-    // window comes last, so activation does not wander down the windows.
+    // In the order planned (the bottom of the stacking order first), the active
+    // window last, so activation does not wander down the windows.
     std::vector<LaneStep> hiding;
-    for (const WindowRequest& r : BottomUp(job.hide)) {
-      hiding.push_back({LaneStep::Change, r.window, false, r.generation, Answers(r.window)});
-    }
+    for (const WindowRequest& r : job.hide) hiding.push_back({LaneStep::Change, r.window, false, r.generation});
     if (job.hideLast.window) {
-      hiding.push_back({LaneStep::Change, job.hideLast.window, false, job.hideLast.generation,
-                        Answers(job.hideLast.window)});
+      hiding.push_back({LaneStep::Change, job.hideLast.window, false, job.hideLast.generation});
     }
     for (const LaneStep& step : hiding) rank[step.window] = ++nextRank;
-    if (!hiding.empty() && !RunInParallel({hiding})) return;
+    // Every thread concerned is asked once, at the start, whether it answers.
+    std::vector<HWND> probes;
+    std::unordered_set<DWORD> threads;
+    auto probe = [&](HWND window) {
+      if (window && threads.insert(ThreadOf(window)).second) probes.push_back(window);
+    };
+    for (const LaneStep& step : hiding) probe(step.window);
+    for (const WindowRequest& r : job.show) probe(r.window);
+    probe(job.activate);
+    if (!hiding.empty()) {
+      if (!RunOnLane(hiding, nullptr, probes)) return;
+      probes.clear();  // answered: the showing knows them now
+    }
 
+    // The remembered window is activated as soon as it is shown: the user can work
+    // in it at once, and windows shown while none is active may take activation
+    // themselves and come up on top. The stacking is looked at afterwards.
     std::vector<LaneStep> showing;
+    bool activated = false;
     for (const WindowRequest& r : job.show) {
-      showing.push_back({LaneStep::Change, r.window, true, r.generation, Answers(r.window)});
+      showing.push_back({LaneStep::Change, r.window, true, r.generation});
+      if (r.window == job.activate && !activated) {
+        showing.push_back({LaneStep::Activate, job.activate, true, 0});
+        activated = true;
+      }
     }
-    if (!showing.empty()) showing.push_back({LaneStep::Restack, nullptr, true, 0, -1});
-    if (job.activate) showing.push_back({LaneStep::Activate, job.activate, true, 0, -1});
-    if (!showing.empty() && !RunInParallel({showing}, [&](LaneTask& task) { PrepareRestack(task, job.show); })) {
-      return;
-    }
+    if (job.activate && !activated) showing.push_back({LaneStep::Activate, job.activate, true, 0});
+    if (!job.show.empty()) showing.push_back({LaneStep::Restack, nullptr, true, 0});
+    if (!showing.empty() && !RunOnLane(showing, &job.show, probes)) return;
 
     if (job.recordAfter) WriteState(job.after);
-    wishes->ForgetIf([](HWND window) { return !IsWindow(window); });
-    if (rank.size() > 4 * job.before.size() + 64) rank.clear();
-  }
-
-  // The windows in the stacking order of the desktop now, the bottom first.
-  static std::vector<WindowRequest> BottomUp(const std::vector<WindowRequest>& requests) {
-    std::vector<HWND> windows;
-    for (const WindowRequest& r : requests) windows.push_back(r.window);
-    StackingWalk walk = Depths(windows);
-    std::vector<WindowRequest> ordered(requests);
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const WindowRequest& a, const WindowRequest& b) {
-      return walk.depth[a.window] > walk.depth[b.window];
-    });
-    return ordered;
+    ForgetGoneWindows();
   }
 
   // The order in which the windows to show were stacked when they were hidden.
-  void PrepareRestack(LaneTask& task, const std::vector<WindowRequest>& shown) {
+  std::vector<HWND> StackingWhenHidden(const std::vector<WindowRequest>& shown) const {
     std::vector<std::pair<unsigned, HWND>> ranked;
     for (const WindowRequest& r : shown) {
       auto it = rank.find(r.window);
       if (it != rank.end()) ranked.emplace_back(it->second, r.window);
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& entry : ranked) task.stacking.push_back(entry.second);
-    task.answering = answering;
+    std::vector<HWND> stacking;
+    for (const auto& entry : ranked) stacking.push_back(entry.second);
+    return stacking;
   }
 
-  int Answers(HWND window) const {
-    auto it = answering.find(ThreadOf(window));
-    return it != answering.end() && it->second ? 1 : 0;
-  }
-
-  // Runs the step lists on lanes of their own (more lists than lanes share them)
-  // and waits for them, at most the bound; false when the worker is to end.
-  bool RunInParallel(const std::vector<std::vector<LaneStep>>& lists,
-                     const std::function<void(LaneTask&)>& prepare = nullptr) {
-    if (lists.empty()) return true;
-    const size_t count = lists.size() < kMaxLanes ? lists.size() : kMaxLanes;
-    AddLanes(count);
-    std::vector<std::shared_ptr<LaneTask>> tasks;
-    for (size_t i = 0; i < lists.size(); ++i) {
-      if (i < count) tasks.push_back(std::make_shared<LaneTask>());
-      auto& steps = tasks[i % count]->steps;
-      steps.insert(steps.end(), lists[i].begin(), lists[i].end());
-    }
-    if (prepare) {
-      for (auto& task : tasks) prepare(*task);
-    }
-    const size_t laneCount = lanes.size() < count ? lanes.size() : count;
-    if (laneCount < count) {
+  // Runs the steps on a lane and waits for it, at most the bound; false when the
+  // worker is to end. What the lane found out about threads carries over to the
+  // next lane of the job.
+  bool RunOnLane(const std::vector<LaneStep>& steps, const std::vector<WindowRequest>* shown,
+                 const std::vector<HWND>& probes) {
+    auto task = std::make_shared<LaneTask>();
+    task->probes = probes;
+    task->silent = silent;
+    task->steps = steps;
+    task->answering = answering;
+    if (shown) task->stacking = StackingWhenHidden(*shown);
+    if (lanes.empty()) AddLanes(1);
+    if (lanes.empty()) {
       // No thread for a lane could be made: ask without waiting.
-      for (size_t i = laneCount; i < count; ++i) LeaveBehind(*tasks[i], 0, false, GetTickCount() + kShowHideBoundMs);
+      LeaveBehind(*task, 0, false, GetTickCount() + kShowHideBoundMs);
+      return true;
     }
-    std::vector<std::shared_ptr<Lane>> working(lanes.end() - laneCount, lanes.end());
-    lanes.erase(lanes.end() - laneCount, lanes.end());
-    for (size_t i = 0; i < laneCount; ++i) working[i]->Give(tasks[i]);
-
-    const DWORD start = GetTickCount();
-    const DWORD deadline = start + kShowHideBoundMs;
-    bool exiting = false;
-    for (size_t i = 0; i < laneCount; ++i) {
-      const DWORD waited = GetTickCount() - start;
-      const DWORD left = waited < kShowHideBoundMs ? kShowHideBoundMs - waited : 0;
-      HANDLE handles[] = {tasks[i]->done, exit};
-      const DWORD woke = exiting ? WAIT_TIMEOUT : WaitForMultipleObjects(2, handles, FALSE, left);
-      if (woke == WAIT_OBJECT_0 + 1) exiting = true;
-      if (woke == WAIT_OBJECT_0) {
-        TakeOver(*tasks[i], deadline);
-        lanes.push_back(working[i]);
-      } else {
-        tasks[i]->abandoned = true;
-        if (!exiting) LeaveBehind(*tasks[i], tasks[i]->next, true, deadline);
-        TakeOver(*tasks[i], deadline);
-        working[i]->Retire();
+    std::shared_ptr<Lane> lane = lanes.back();
+    lanes.pop_back();
+    lane->Give(task);
+    // The bound is for each request: the lane is left behind only when one step
+    // has taken longer.
+    HANDLE handles[] = {task->done, exit};
+    size_t seen = task->next;
+    DWORD since = GetTickCount();
+    DWORD woke;
+    for (;;) {
+      woke = WaitForMultipleObjects(2, handles, FALSE, kLaneCheckMs);
+      if (woke != WAIT_TIMEOUT) break;
+      const size_t now = task->next;
+      if (now != seen) {
+        seen = now;
+        since = GetTickCount();
+      } else if (GetTickCount() - since >= kShowHideBoundMs) {
+        break;
       }
     }
+    if (woke == WAIT_OBJECT_0) {
+      TakeOver(*task);
+      lanes.push_back(lane);
+      return true;
+    }
+    task->abandoned = true;
+    const bool exiting = woke == WAIT_OBJECT_0 + 1;
+    TakeOver(*task);
+    if (!exiting) LeaveBehind(*task, task->next, true, since + kShowHideBoundMs);
+    lane->Retire();
     return !exiting;
   }
 
   // What a lane found out and what it asked without knowing the outcome.
-  void TakeOver(LaneTask& task, DWORD deadline) {
+  void TakeOver(LaneTask& task) {
     std::lock_guard<std::mutex> guard(task.lock);
-    for (const auto& probe : task.probed) answering[probe.first] = probe.second;
-    for (const AskedRequest& r : task.asked) pending.push_back({r.window, r.visible, r.generation, deadline});
+    for (const auto& known : task.answering) {
+      answering[known.first] = known.second;
+      if (known.second) {
+        silent.erase(known.first);
+      } else {
+        silent.insert(known.first);
+      }
+    }
+    for (const AskedRequest& r : task.asked) {
+      pending.push_back({r.window, r.visible, r.generation, r.at + kShowHideBoundMs});
+    }
     task.asked.clear();
   }
 
   // Steps no lane carries out: those from first on are asked for without waiting,
   // except the first itself when a lane is still making it; all are watched.
   void LeaveBehind(LaneTask& task, size_t first, bool firstUnderWay, DWORD deadline) {
+    // The thread the lane is stuck on answers no more.
+    if (firstUnderWay && first < task.steps.size() && task.steps[first].window) {
+      answering[ThreadOf(task.steps[first].window)] = false;
+    }
     for (size_t i = first; i < task.steps.size(); ++i) {
       const LaneStep& step = task.steps[i];
-      if (step.kind == LaneStep::Probe) answering[ThreadOf(step.window)] = false;
       if (step.kind != LaneStep::Change || !wishes->IsCurrent(step.window, step.generation)) continue;
       if (i > first || !firstUnderWay) wishes->RequestNoWait(step.window, step.visible);
       pending.push_back({step.window, step.visible, step.generation, deadline});
@@ -474,23 +546,27 @@ struct ShowHideWorker::Core {
     std::vector<HiddenWindow> records;
     records.reserve(windows.size());
     for (HWND window : windows) {
-      if (IsWindow(window)) records.push_back(Describe(window));
+      auto it = described.find(window);
+      if (it == described.end()) {
+        if (!IsWindow(window)) continue;
+        it = described.emplace(window, DescribeWindow(window)).first;
+      }
+      records.push_back(it->second);
     }
     SaveHiddenWindows(stateFile, records);
-    if (described.size() > 4 * windows.size() + 64) described.clear();
   }
 
-  // A window's thread, process and class do not change while it lives; a handle
-  // used again by another window has another thread or process, or is told apart
-  // at the restart, which compares every field.
-  const HiddenWindow& Describe(HWND window) {
-    DWORD processId = 0;
-    const DWORD threadId = GetWindowThreadProcessId(window, &processId);
-    auto it = described.find(window);
-    if (it == described.end() || it->second.threadId != threadId || it->second.processId != processId) {
-      it = described.insert_or_assign(window, DescribeWindow(window)).first;
+  // A window's thread, process and class do not change while it lives. Entries of
+  // windows that are gone go, so a handle used again by a new window is described
+  // afresh (and the restart tells apart any it missed: it compares every field).
+  void ForgetGoneWindows() {
+    wishes->ForgetIf([](HWND window) { return !IsWindow(window); });
+    for (auto it = described.begin(); it != described.end();) {
+      it = IsWindow(it->first) ? std::next(it) : described.erase(it);
     }
-    return it->second;
+    for (auto it = rank.begin(); it != rank.end();) {
+      it = IsWindow(it->first) ? std::next(it) : rank.erase(it);
+    }
   }
 };
 

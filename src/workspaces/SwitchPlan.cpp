@@ -1,6 +1,7 @@
 #include "workspaces/SwitchPlan.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -42,7 +43,7 @@ CapturedWorkspace CaptureOnLeaving(const WindowList& listed, HWND active, const 
 }
 
 SwitchPlan PlanSwitch(const WindowList& leaving, HWND leavingActive, const WindowList& target, HWND targetActive,
-                      const std::function<bool(HWND)>& isSticky) {
+                      const WindowList& stacking, const std::function<bool(HWND)>& isSticky) {
   SwitchPlan plan{{}, nullptr, {}, targetActive};
   std::unordered_set<HWND> shown;
   for (HWND window : target) {
@@ -57,5 +58,12 @@ SwitchPlan PlanSwitch(const WindowList& leaving, HWND leavingActive, const Windo
       plan.hide.push_back(window);
     }
   }
+  std::unordered_map<HWND, size_t> depth;
+  for (size_t i = 0; i < stacking.size(); ++i) depth.emplace(stacking[i], i + 1);
+  auto depthOf = [&](HWND window) {
+    auto it = depth.find(window);
+    return it == depth.end() ? stacking.size() + 1 : it->second;
+  };
+  std::stable_sort(plan.hide.begin(), plan.hide.end(), [&](HWND a, HWND b) { return depthOf(a) > depthOf(b); });
   return plan;
 }

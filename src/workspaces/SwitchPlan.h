@@ -26,7 +26,7 @@ CapturedWorkspace CaptureOnLeaving(const WindowList& listed, HWND active, const 
                                    HWND previousActive, const std::function<WindowTransit(HWND)>& transit);
 
 struct SwitchPlan {
-  WindowList hide;  // in any order, all of them before hideLast
+  WindowList hide;  // from the bottom of the stacking order up, all before hideLast
   HWND hideLast;    // the active window: hidden last, so no other window inherits activation
   WindowList show;  // in this order
   HWND activate;    // brought to the front afterwards (null: none)
@@ -34,6 +34,8 @@ struct SwitchPlan {
 
 // Hides the leaving workspace's windows but sticky ones and those the target
 // shows as well, then shows the target's windows in list order (each once) and
-// activates its remembered window.
+// activates its remembered window. stacking is the desktop's Z order, the top
+// first: a window being hidden goes to the top of it, so hiding from the bottom
+// up keeps the order the windows had. Windows not in it are hidden first.
 SwitchPlan PlanSwitch(const WindowList& leaving, HWND leavingActive, const WindowList& target, HWND targetActive,
-                      const std::function<bool(HWND)>& isSticky);
+                      const WindowList& stacking, const std::function<bool(HWND)>& isSticky);

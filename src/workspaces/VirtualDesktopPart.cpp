@@ -118,7 +118,7 @@ bool VirtualDesktopPart::SwitchTo(unsigned index) {
   CaptureWorkspace(leaving);
   const Workspace& target = workspaces_[index];
   const SwitchPlan plan = PlanSwitch(leaving.windows, leaving.activeWindow, target.windows, target.activeWindow,
-                                     [this](HWND window) { return IsSticky(window); });
+                                     stacking_, [this](HWND window) { return IsSticky(window); });
   currentIndex_ = index;
   ShowHideJob job;
   Hide(job, plan.hide);
@@ -186,7 +186,7 @@ void VirtualDesktopPart::CaptureWorkspace(Workspace& workspace) {
   // still on its way out, or no longer listed.
   const std::unordered_map<HWND, WindowTransit> transits = wishes_->Unsettled();
   WindowList listed;
-  ListDesktopWindows(listed);
+  ListDesktopWindows(listed, &stacking_);
   const CapturedWorkspace captured =
       CaptureOnLeaving(listed, GetActiveTopLevelWindow(), workspace.windows, workspace.activeWindow, [&](HWND window) {
         auto it = transits.find(window);

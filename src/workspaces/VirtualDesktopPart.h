@@ -86,6 +86,7 @@ class VirtualDesktopPart : public IApplicationPart {
 
   std::vector<Workspace> workspaces_;
   std::set<HWND> stickyWindows_;
+  WindowList stacking_;  // the desktop's Z order at the latest capture, the top first
   unsigned currentIndex_ = 0;
   std::shared_ptr<WindowWishes> wishes_;
   std::unique_ptr<ShowHideWorker> worker_;

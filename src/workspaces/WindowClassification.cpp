@@ -21,26 +21,36 @@ HWND WalkUpToManaged(HWND window) {
   return nullptr;
 }
 
+struct Listing {
+  WindowList* windows;
+  WindowList* stacking;
+};
+
 BOOL CALLBACK AppendManagedWindow(HWND window, LPARAM param) {
-  WindowList& windows = *reinterpret_cast<WindowList*>(param);
-  if (IsManagedWindow(window) && std::find(windows.begin(), windows.end(), window) == windows.end()) {
-    windows.push_back(window);
-  }
+  Listing& listing = *reinterpret_cast<Listing*>(param);
+  if (!IsManagedWindow(window)) return TRUE;
+  if (listing.stacking) listing.stacking->push_back(window);
+  WindowList& windows = *listing.windows;
+  if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
   return TRUE;
 }
 
 }  // namespace
 
 bool IsManagedWindow(HWND window) {
-  if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
+  // Visibility first: it rules out most windows of a desktop (those of the other
+  // workspaces among them) with one call, and the order of the checks changes no
+  // answer.
   if (!IsWindowVisible(window)) return false;
-  const int length = GetWindowTextLengthA(window);
-  if (length == 0) return false;
-  std::vector<char> title(length + 1, '\0');
-  const int read = GetWindowTextA(window, title.data(), length + 1);
+  if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
+  // The beginning of the title is all the test looks at: one call reads it and
+  // tells an empty title at the same time.
+  char title[64] = "";
+  const int read = GetWindowTextA(window, title, sizeof(title));
+  if (read <= 0) return false;
   if (read >= static_cast<int>(kShellTitleLength) &&
-      _mbsnbicmp(reinterpret_cast<const unsigned char*>(title.data()),
-                 reinterpret_cast<const unsigned char*>(kShellTitle), kShellTitleLength) == 0) {
+      _mbsnbicmp(reinterpret_cast<const unsigned char*>(title), reinterpret_cast<const unsigned char*>(kShellTitle),
+                 kShellTitleLength) == 0) {
     return false;
   }
   return true;
@@ -63,8 +73,9 @@ bool IsSizableTopLevelWindow(HWND window) {
   return IsManagedWindow(window) && !(style & WS_CHILD) && (style & WS_THICKFRAME);
 }
 
-void ListDesktopWindows(WindowList& windows) {
+void ListDesktopWindows(WindowList& windows, WindowList* stacking) {
   windows.clear();
+  if (stacking) stacking->clear();
   // Taken as the buttons give them, once each, as long as they name top-level
   // windows: the values come out of another process's memory. A failed read
   // leaves the list empty.
@@ -76,5 +87,6 @@ void ListDesktopWindows(WindowList& windows) {
       windows.push_back(window);
     }
   }
-  EnumWindows(&AppendManagedWindow, reinterpret_cast<LPARAM>(&windows));
+  Listing listing{&windows, stacking};
+  EnumWindows(&AppendManagedWindow, reinterpret_cast<LPARAM>(&listing));
 }

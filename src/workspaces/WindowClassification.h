@@ -17,5 +17,6 @@ HWND GetTopLevelWindowAt(POINT point, bool requireSizable);
 bool IsSizableTopLevelWindow(HWND window);
 // Empties the list and fills it with the windows of the taskbar's buttons in button
 // order, then the other managed windows from the top of the Z order down; no
-// handle twice.
-void ListDesktopWindows(WindowList& windows);
+// handle twice. With stacking, also gives every managed window in Z order, the
+// top first.
+void ListDesktopWindows(WindowList& windows, WindowList* stacking = nullptr);

@@ -2,6 +2,7 @@
 //   QsTour.exe desktop         sample windows and Quintessador, until Quintessador ends
 //   QsTour.exe tour <folder>   a scripted tour, one screenshot (BMP) per step in <folder>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,16 @@ bool SaveScreen(const std::string& path) {
   return ok;
 }
 
+// 1 is the code of a normal quit (the Quit command, the end of the session).
+void ReportEnd(DWORD code) {
+  if (code == 1) {
+    std::printf("Quintessador quit\n");
+  } else {
+    std::printf("Quintessador ended with exit code %lu\n", static_cast<unsigned long>(code));
+  }
+  std::fflush(stdout);
+}
+
 // Lets every window of the desktop catch up, then saves the screen.
 void Shot(const std::string& folder, const char* name, const ProgramProcess& program) {
   program.RoundTrip();
@@ -125,17 +136,62 @@ int Tour(const std::string& folder) {
   Shot(folder, "04-quick-help", program);
   WaitFor([&] { return !visible("QsQuickInfoWindow"); });  // it fades out by itself
 
+  // A double click on the tray icon: the settings sheet, shown page by page.
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDOWN);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDBLCLK);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);
+  HWND sheet = nullptr;
+  WaitFor([&] { return (sheet = program.FindVisibleWindow("#32770", "Quintessador Settings")) != nullptr; });
+  if (sheet) {
+    const struct {
+      UINT page;
+      const char* shot;
+    } pages[] = {{IDD_SETTINGS_WORKSPACES, "06-settings-workspaces"},
+                 {IDD_SETTINGS_KEYBOARD, "07-settings-keyboard"},
+                 {IDD_SETTINGS_MISC, "08-settings-miscellaneous"}};
+    for (const auto& page : pages) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, page.page, SMTO_NORMAL, 5000, &ignored);
+      Shot(folder, page.shot, program);
+    }
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    WaitFor([&] { return !IsWindow(sheet); });
+  }
+
   // Win+2: the second workspace comes up and the popup names it.
   PressKeyWithModifiers('2', false, false, false, true);
   WaitFor([&] { return visible("QsPopupAlarmWindow"); });
-  Shot(folder, "05-workspace-name-after-switch", program);
+  Shot(folder, "09-workspace-name-after-switch", program);
   WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
   PressKeyWithModifiers('1', false, false, false, true);
+  WaitFor([&] { return IsWindowVisible(samples.front()) != FALSE; });
+
+  // Win+A over the sample mail and 2: the chooser moves it to the second workspace.
+  MoveCursorTo(4, 4);  // off the chooser's tiles, which follow the pointer
+  auto openChooserOver = [&](HWND window) {
+    SetForegroundWindow(window);
+    WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
+    PressKeyWithModifiers('A', false, false, false, true);
+    WaitFor([&] {
+      HWND chooser = program.FindVisibleWindow("QsMoveToDialog");
+      return chooser && GetForegroundWindow() == chooser;
+    });
+  };
+  openChooserOver(samples[1]);
+  PressKey('2');
+  WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples[1]); });
+  // Over the sample browser it lists the mail on the second workspace.
+  openChooserOver(samples[2]);
+  Shot(folder, "06-move-window-chooser", program);
+  PressKey('3');
+  WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples[2]); });
+  Shot(folder, "07-windows-moved-away", program);
 
   DWORD code = 0;
   program.Quit();
   program.WaitForExit(10000, &code);
-  std::printf("Quintessador ended with exit code %lu\n", code);
+  ReportEnd(code);
   for (HWND w : samples) DestroyWindow(w);
   return 0;
 }
@@ -146,6 +202,9 @@ int Desktop() {
   if (!program.Start()) return 1;
   // Serve the sample windows until the person quits Quintessador.
   while (program.IsRunning()) WaitFor([] { return false; }, 200);
+  DWORD code = 0;
+  program.WaitForExit(0, &code);
+  ReportEnd(code);
   for (HWND w : samples) DestroyWindow(w);
   return 0;
 }

@@ -1,14 +1,15 @@
 #include "Harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include "../helpers/HelperWindows.h"
+#include "app/IApplicationPart.h"
 #include "resource.h"
 
 namespace qs::test {
@@ -85,6 +86,26 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << content;
+}
+
+bool MakeSparseFile(const std::string& path, long long size) {
+  win::KernelHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER distance;
+  distance.QuadPart = size;
+  return SetFilePointerEx(file, distance, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+long long FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+win::KernelHandle HoldWithoutSharing(const std::string& path) {
+  return win::KernelHandle(
+      CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs) {
@@ -211,6 +232,27 @@ LocalAppDataOverride::~LocalAppDataOverride() {
     RegDeleteValueA(key, kLocalAppData);
   }
   RegCloseKey(key);
+}
+
+ApplicationScope::ApplicationScope() {
+  Application& app = Application::Instance();
+  for (const auto& entry : app.parts) parts_.push_back(entry.second.get());
+  settings_ = app.settings;
+  mainWindow_ = app.mainWindow;
+  virtualDesktops_ = app.virtualDesktops;
+}
+
+ApplicationScope::~ApplicationScope() {
+  Application& app = Application::Instance();
+  auto& parts = app.parts;
+  parts.erase(std::remove_if(parts.begin(), parts.end(),
+                             [&](const auto& entry) {
+                               return std::find(parts_.begin(), parts_.end(), entry.second.get()) == parts_.end();
+                             }),
+              parts.end());
+  app.settings = settings_;
+  app.mainWindow = mainWindow_;
+  app.virtualDesktops = virtualDesktops_;
 }
 
 ChildProcess::~ChildProcess() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
 #include "win/Handles.h"
 
 namespace qs::test {
@@ -28,6 +29,13 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+// A file of that many bytes that takes no room on the disk.
+bool MakeSparseFile(const std::string& path, long long size);
+// The size of a file, -1 when there is none.
+long long FileSize(const std::string& path);
+// Opens a file with no sharing at all, as a scanner or a backup tool may hold it:
+// nobody else can open, rename or delete it until the handle goes.
+win::KernelHandle HoldWithoutSharing(const std::string& path);
 
 // Polls cond every 20 ms until it holds or the budget is spent.
 bool WaitFor(const std::function<bool()>& cond, DWORD budgetMs = 10000);
@@ -82,6 +90,30 @@ class ChildProcess {
 
 // Returns once the thread of the window has handled everything sent to it before.
 bool RoundTripTo(HWND window, DWORD budgetMs = 10000);
+
+// Keeps the process's application object as a test found it: the parts registered
+// while the scope lives are removed (and freed) when it ends, and the settings, the
+// main window and the workspace manager are put back.
+class ApplicationScope {
+ public:
+  ApplicationScope();
+  ~ApplicationScope();
+  ApplicationScope(const ApplicationScope&) = delete;
+  ApplicationScope& operator=(const ApplicationScope&) = delete;
+
+  // Registers the part with the application for the scope's lifetime.
+  template <class Part>
+  Part* Register(const std::string& name, Part* part) {
+    Application::Instance().RegisterPart(name, part);
+    return part;
+  }
+
+ private:
+  std::vector<IApplicationPart*> parts_;
+  Settings settings_;
+  HWND mainWindow_;
+  VirtualDesktopPart* virtualDesktops_;
+};
 
 // One run of Quintessador.exe.
 class ProgramProcess : public ChildProcess {

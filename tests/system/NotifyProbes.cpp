@@ -6,7 +6,7 @@ namespace notify_test {
 
 namespace {
 
-void SendMove(POINT screen) {
+INPUT MouseAt(POINT screen, DWORD flags) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
   INPUT input{};
@@ -14,7 +14,12 @@ void SendMove(POINT screen) {
   // Rounded up, so that either mapping back to pixels lands on the same one.
   input.mi.dx = (screen.x * 65536 + width - 1) / width;
   input.mi.dy = (screen.y * 65536 + height - 1) / height;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+  return input;
+}
+
+void SendMove(POINT screen) {
+  INPUT input = MouseAt(screen, 0);
   SendInput(1, &input, sizeof(input));
 }
 
@@ -41,8 +46,10 @@ void LeftButton(bool down) {
 
 bool ClickAt(POINT screen) {
   const bool there = MoveMouseTo(screen);
-  LeftButton(true);
-  LeftButton(false);
+  // The press and the release carry the point: under Wine a button event without
+  // one may reach the window at the place of an earlier pointer move.
+  INPUT inputs[2] = {MouseAt(screen, MOUSEEVENTF_LEFTDOWN), MouseAt(screen, MOUSEEVENTF_LEFTUP)};
+  SendInput(2, inputs, sizeof(INPUT));
   return there;
 }
 

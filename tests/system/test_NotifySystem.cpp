@@ -2,6 +2,7 @@
 // workspace after a switch by hotkey, how it fades, that the settings can turn it
 // off, and the quick help card that one click on the tray icon shows.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "Harness.h"
 #include "NotifyProbes.h"
+#include "SheetProbes.h"
 #include "resource.h"
 #include "app/SettingsStorage.h"
 
@@ -185,10 +187,14 @@ TEST_F(NotifySystem, OneTrayClickShowsTheQuickHelpCard) {
 TEST_F(NotifySystem, ADoubleClickOnTheTrayIconShowsNoCard) {
   StartProgram();
   TrayNotify({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP});
-  ASSERT_TRUE(program.RoundTrip());
+  // It opens the settings sheet instead.
+  HWND sheet = sheet_test::WaitForSheet(program);
+  ASSERT_TRUE(sheet);
   WaitFor([] { return false; }, GetDoubleClickTime() * 3 / 2 + 700);
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_FALSE(Exists(kCardClass));
+  sheet_test::PressSheetButton(sheet, PSBTN_CANCEL);
+  EXPECT_TRUE(sheet_test::WaitUntilGone(sheet));
 }
 
 // The bands of rows that hold blue link text in the left half of the card, top down.

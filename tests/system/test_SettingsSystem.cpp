@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -235,13 +236,17 @@ TEST_F(SettingsSystem, WithAFileInPlaceOfTheFolderTheProgramRunsOnItsSettingsInM
   EXPECT_TRUE(FileExists(ProgramFolder()));
 }
 
-TEST_F(SettingsSystem, WithoutALocalApplicationDataFolderTheFileIsTheOneInTheCurrentDirectory) {
-  // The folder query fails for a folder that does not exist; the program then
-  // reads and writes "settings.cfg" where it was started.
+// A local application data folder that does not exist: Wine's folder query fails
+// and the program falls back to "settings.cfg" where it was started; Windows names
+// the folder and the program makes it. Either way the file is the one the program
+// chose at start, whatever folder a file dialog showed meanwhile.
+TEST_F(SettingsSystem, WithoutALocalApplicationDataFolderTheFileStaysWhereTheStartPutIt) {
   redirect_.reset();  // restores the desktop's own folder first
-  redirect_ = std::make_unique<LocalAppDataOverride>(appData_ + "\\missing\\Local");
+  const std::string named = appData_ + "\\missing\\Local";
+  redirect_ = std::make_unique<LocalAppDataOverride>(named);
   const std::string cwd = Elsewhere("cwd");
   CreateDirectoryA(cwd.c_str(), nullptr);
+  CreateDirectoryA(Elsewhere("browsed").c_str(), nullptr);
   WriteFile(cwd + "\\settings.cfg", kHandWritten);
   char previous[MAX_PATH] = "";
   GetCurrentDirectoryA(MAX_PATH, previous);
@@ -250,9 +255,16 @@ TEST_F(SettingsSystem, WithoutALocalApplicationDataFolderTheFileIsTheOneInTheCur
   const bool started = program.Start();
   SetCurrentDirectoryA(previous);
   ASSERT_TRUE(started);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("browsed") + "\\export.cfg")) << "no file dialog";
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
   QuitNormally(program);
-  EXPECT_EQ(ReadFile(cwd + "\\settings.cfg"), FormatSettingsFile(HandWritten()));
-  EXPECT_FALSE(DirectoryExists(appData_ + "\\missing"));
+  EXPECT_FALSE(FileExists(Elsewhere("browsed") + "\\settings.cfg"));
+  if (DirectoryExists(appData_ + "\\missing")) {
+    EXPECT_EQ(ReadFile(named + "\\Quintessador\\settings.cfg"), FormatSettingsFile(Defaults()));
+    EXPECT_EQ(ReadFile(cwd + "\\settings.cfg"), kHandWritten);
+  } else {
+    EXPECT_EQ(ReadFile(cwd + "\\settings.cfg"), FormatSettingsFile(HandWritten()));
+  }
 }
 
 // ---- A damaged settings file never keeps the program from starting ----
@@ -261,19 +273,24 @@ struct DamagedFile {
   const char* name;
   std::string text;
   std::function<Settings()> expected;  // what the program holds and writes back
+  bool keptAside = true;               // an empty file holds nothing to keep
 };
 
 void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
 
 class DamagedAtStart : public SettingsSystem, public testing::WithParamInterface<DamagedFile> {};
 
-TEST_P(DamagedAtStart, StartsWithSensibleSettingsAndWritesThemBackWhole) {
+// The user's text goes aside to settings.cfg.bad before the file is first replaced.
+TEST_P(DamagedAtStart, StartsWithSensibleSettingsWritesThemBackWholeAndKeepsTheTextAside) {
   PutSettingsFile(GetParam().text);
+  WriteFile(SettingsFile() + ".bad", "an older copy");
   ProgramProcess program;
   ASSERT_TRUE(program.Start()) << "the program did not start";
   EXPECT_TRUE(program.RoundTrip());
+  EXPECT_EQ(ReadFile(SettingsFile()), GetParam().text) << "written at start";
   QuitNormally(program);
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(GetParam().expected()));
+  EXPECT_EQ(ReadFile(SettingsFile() + ".bad"), GetParam().keptAside ? GetParam().text : "an older copy");
 }
 
 std::string Truncated() {
@@ -286,7 +303,7 @@ std::string WithNulAndControlBytes() { return std::string("\0\x1a\xff\xfe\r\r\n\
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedAtStart,
     testing::Values(
-        DamagedFile{"Empty", "", Defaults},
+        DamagedFile{"Empty", "", Defaults, false},
         DamagedFile{"OnlyCommentsAndBlankLines", "# one\r\n\r\n#two\r\n  \t \r\n", Defaults},
         DamagedFile{"BinaryJunk", WithNulAndControlBytes(), Defaults},
         DamagedFile{"EveryLineBroken", ".WsNo1=A\r\nWorkspaces.WsNo1=\r\nno separator\r\n   # not a comment\r\n",
@@ -319,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.Mouse.TriggerKey = static_cast<MouseTrigger>(-1);
                       return s;
                     }},
+        DamagedFile{"OneBadHotkeyLine", kHandWritten + "Hotkeys.Settings = Foo + Win\n", HandWritten},
         DamagedFile{"AVeryLongLineBeforeAGoodOne", std::string(1 << 20, 'x') + "\nWorkspaces.WsNo1=After\n",
                     [] {
                       Settings s = Unloaded();
@@ -326,6 +344,119 @@ INSTANTIATE_TEST_SUITE_P(
                       return s;
                     }}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
+
+// Notepad's "Unicode" and an editor's UTF-8 with a byte-order mark: the names, the
+// letter beyond ASCII included, and the hotkeys are those of the file.
+struct EncodedFile {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const EncodedFile& e, std::ostream* os) { *os << e.name; }
+
+class EncodedAtStart : public SettingsSystem, public testing::WithParamInterface<EncodedFile> {};
+
+const char kEncodedText[] =
+    "Workspaces.WsNo1=B\xFCro\r\nWorkspaces.WsNo2=Home\r\nHotkeys.Close Quintessador = F9 + Alt + Ctrl\r\n";
+
+std::string Utf16LittleEndian(const std::string& latin1) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : latin1) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+TEST_P(EncodedAtStart, KeepsItsNamesAndHotkeys) {
+  PutSettingsFile(GetParam().bytes);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  PressKeyWithModifiers(VK_F9, true, true, false, false);
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitForExit(20000, &code)) << "the file's hotkey did not end the program";
+  EXPECT_EQ(code, 1u);
+  Settings expected = Unloaded();
+  expected.Workspaces = {"B\xFCro", "Home"};
+  expected.Hotkeys = {Hotkey{12, VK_F9, ModAlt | ModCtrl}};
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(expected));
+  EXPECT_FALSE(FileExists(SettingsFile() + ".bad")) << "a clean file was kept aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EncodedAtStart,
+    testing::Values(EncodedFile{"Utf8WithMark", "\xEF\xBB\xBFWorkspaces.WsNo1=B\xC3\xBCro\r\nWorkspaces.WsNo2=Home\r\n"
+                                                "Hotkeys.Close Quintessador = F9 + Alt + Ctrl\r\n"},
+                    EncodedFile{"Utf16", Utf16LittleEndian(kEncodedText)}),
+    [](const testing::TestParamInfo<EncodedFile>& info) { return info.param.name; });
+
+// Another program holds the file without sharing while the program starts: it
+// cannot be read, so the program runs on the defaults, and the file survives the
+// quit: aside if it could be moved by then, in place if it is still held.
+TEST_F(SettingsSystem, AFileHeldDuringTheStartSurvivesTheQuit) {
+  for (const bool heldThroughQuit : {false, true}) {
+    SCOPED_TRACE(heldThroughQuit ? "held through the quit" : "released before the quit");
+    DeleteFileA((SettingsFile() + ".bad").c_str());
+    PutSettingsFile(kHandWritten);
+    win::KernelHandle holder = HoldWithoutSharing(SettingsFile());
+    ASSERT_TRUE(holder);
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.RoundTrip());
+    if (!heldThroughQuit) holder.Reset();
+    QuitNormally(program);
+    holder.Reset();
+    if (heldThroughQuit) {
+      EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+      EXPECT_FALSE(FileExists(SettingsFile() + ".bad"));
+    } else {
+      EXPECT_EQ(ReadFile(SettingsFile() + ".bad"), kHandWritten);
+      EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(Defaults()));
+    }
+  }
+}
+
+// A scanner holds the file just as the program saves: the save waits a moment for
+// it and lands.
+TEST_F(SettingsSystem, ASaveWhileAnotherProgramHoldsTheFileForAMomentLands) {
+  PutSettingsFile(kHandWritten);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  win::KernelHandle holder = HoldWithoutSharing(SettingsFile());
+  ASSERT_TRUE(holder);
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  // The new text is written beside the file; only its replace waits.
+  EXPECT_TRUE(WaitFor([&] { return FileExists(SettingsFile() + ".new"); }));
+  Sleep(200);
+  holder.Reset();
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitForExit(20000, &code));
+  EXPECT_EQ(code, 1u);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+  EXPECT_EQ(FolderEntries(ProgramFolder()), std::set<std::string>{"settings.cfg"});
+}
+
+// A save killed midway leaves its new text beside the file (the settings and the
+// list of hidden windows alike); the next start removes it and reads the old file.
+TEST_F(SettingsSystem, WhatAKilledSaveLeftIsRemovedAtTheNextStart) {
+  PutSettingsFile(kHandWritten);
+  WriteFile(SettingsFile() + ".new", "Workspaces.WsNo1=Ha");
+  WriteFile(ProgramFolder() + "\\hidden-windows.txt.new", "1A2B 12");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(FolderEntries(ProgramFolder()), std::set<std::string>{"settings.cfg"});
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+TEST_F(SettingsSystem, AThreeGibibyteFileAtTheStartIsKeptAsideAndTheProgramRuns) {
+  CreateDirectoryA(ProgramFolder().c_str(), nullptr);
+  ASSERT_TRUE(MakeSparseFile(SettingsFile(), 3LL << 30));
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start()) << "the program did not start";
+  ASSERT_TRUE(program.RoundTrip());
+  QuitNormally(program);
+  EXPECT_EQ(FileSize(SettingsFile() + ".bad"), 3LL << 30);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(Defaults()));
+}
 
 // ---- Export ----
 
@@ -432,8 +563,36 @@ INSTANTIATE_TEST_SUITE_P(
                                        WriteFile(f + "\\junk.cfg", "# comment\r\nnot a pair\r\n");
                                        return f + "\\junk.cfg";
                                      },
-                                     "configuration file have bad format"}),
+                                     "configuration file have bad format"},
+                    // Chosen under "All Files": far beyond any settings file.
+                    UnreadableImport{"ThreeGibibytes",
+                                     [](const std::string& f) {
+                                       EXPECT_TRUE(MakeSparseFile(f + "\\huge.dat", 3LL << 30));
+                                       return f + "\\huge.dat";
+                                     },
+                                     "Failed to open configuration file"}),
     [](const testing::TestParamInfo<UnreadableImport>& info) { return info.param.name; });
+
+// The imported settings are in force even when the settings file cannot take them;
+// the box says so instead of "successfully imported".
+TEST_F(SettingsSystem, AnImportThatCannotBeSavedSaysTheSettingsAreInForceButNotSaved) {
+  PutSettingsFile(kHandWritten);
+  SetFileAttributesA(SettingsFile().c_str(), FILE_ATTRIBUTE_READONLY);
+  WriteFile(Elsewhere("import.cfg"), kOtherFile);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"))) << "no file dialog";
+  ExpectMessage(program, "Import settings",
+                "The settings were imported and are in force, but they could not be saved to\n" + SettingsFile() +
+                    "\nQuintessador tries again when the settings change and when it quits.",
+                kIconExclamation);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"))) << "no file dialog";
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
+  EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), FormatSettingsFile(OtherFile()));
+  QuitNormally(program);
+  SetFileAttributesA(SettingsFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+}
 
 TEST_F(SettingsSystem, BothDialogsOfferSettingsFilesFirstAndAddTheirExtension) {
   WriteFile(Elsewhere("typed.cfg"), kOtherFile);

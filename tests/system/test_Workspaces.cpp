@@ -253,9 +253,10 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
   ASSERT_EQ(windows.size(), 5u);
   // A known stacking order, the active window on top.
   for (HWND w : {windows[2], windows[0], windows[4], windows[1], windows[3]}) {
-    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   Activate(windows[3]);
+  ASSERT_TRUE(RoundTripTo(windows[3]));
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
   const std::vector<HWND> before = ProcessWindows(app.Pid(), nullptr, nullptr, true);
@@ -266,7 +267,9 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
     ASSERT_TRUE(program.RoundTrip());
     WinKey('1');
     ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[3]); }));
-    EXPECT_EQ(ProcessWindows(app.Pid(), nullptr, nullptr, true), before) << "round " << round;
+    std::vector<HWND> after;
+    WaitFor([&] { return (after = ProcessWindows(app.Pid(), nullptr, nullptr, true)) == before; }, 2000);
+    EXPECT_EQ(after, before) << "round " << round;
   }
   EXPECT_TRUE(program.Quit());
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/KeyNames.h"
-
 namespace {
 
 struct TextCase {
@@ -53,6 +51,14 @@ const ParseCase kAccepted[] = {
     {"' A '", 0x41, 0},  // white space may stand before each character of the quoted token
     {"Down + Shift + Shift", 0x28, ModShift},
     {"Substract + Win + Ctrl + Alt + Shift", 0x6D, ModAlt | ModCtrl | ModShift | ModWin},
+    // Keys without a name are stored as their byte in apostrophes, whatever it is.
+    {"'\xDB' + Alt + Ctrl", 0xDB, ModAlt | ModCtrl},  // "[" on a US keyboard
+    {"'\xBA' + Win", 0xBA, ModWin},
+    {"'\xE2'", 0xE2, 0},  // the "<>" key
+    {"'+'", 0x2B, 0},
+    {"' '", 0x20, 0},
+    {"'\v' + Shift", 0x0B, ModShift},
+    {" '\xAD' + Win", 0xAD, ModWin},  // volume mute
 };
 
 class ParseHotkeyTextAccepts : public testing::TestWithParam<ParseCase> {};
@@ -86,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseHotkeyTextRejects,
                          testing::Values("", "   ", "+ Win", "Foo + Win", "left + Alt", "Left + alt", "Left + Alt ",
                                          "Left ", "Left + Alt\n", "'AB'", "Left + Alt +", "A", "1 + Win",
                                          "Left + Alternative", "Left + A lt", "Left + AltCtrl", "Num Pad7",
-                                         "Left Right", "'A'B", "'A' Win", "''", "'+'", "'\xBA' + Win",
+                                         "Left Right", "'A'B", "'A' Win", "''", "'", "'A", "'  '",
                                          "Left + Meta", "Left - Alt"));
 
 TEST(ParseHotkeyText, AddsParsedBitsToTheGivenModifiers) {
@@ -96,21 +102,35 @@ TEST(ParseHotkeyText, AddsParsedBitsToTheGivenModifiers) {
   EXPECT_EQ(hotkey.modifiers, ModShift | ModAlt);
 }
 
-// Every stored text made for a named key, a letter or a digit reads back.
+// Every stored text the writer makes reads back: named keys, letters and digits,
+// and the quoted bytes of punctuation, browser, volume and media keys.
 TEST(HotkeyFileText, RoundTripsThroughTheParserForEveryKeyAndModifierSet) {
-  std::vector<uint8_t> codes;
-  for (const KeyNameRow& row : KeyNameTable()) codes.push_back(row.code);
-  for (int c = 'A'; c <= 'Z'; ++c) codes.push_back(static_cast<uint8_t>(c));
-  for (int c = '0'; c <= '9'; ++c) codes.push_back(static_cast<uint8_t>(c));
-  for (uint8_t code : codes) {
+  for (int code = 1; code <= 255; ++code) {
     for (uint8_t modifiers = 0; modifiers <= 15; ++modifiers) {
-      const std::string text = HotkeyFileText(code, modifiers);
+      const std::string text = HotkeyFileText(static_cast<uint8_t>(code), modifiers);
       Hotkey hotkey;
       ASSERT_TRUE(ParseHotkeyText(text, hotkey)) << text;
       EXPECT_EQ(hotkey.key, code) << text;
       EXPECT_EQ(hotkey.modifiers, modifiers) << text;
     }
   }
+}
+
+// A binding the system refused is marked only when command, key and modifiers all match.
+TEST(BindingDisplayText, MarksExactlyTheRefusedBinding) {
+  const std::vector<Hotkey> refused = {{11, 0x78, ModCtrl | ModAlt}};
+  const struct {
+    Hotkey binding;
+    const char* text;
+  } cases[] = {
+      {{11, 0x78, ModCtrl | ModAlt}, "Ctrl+Alt+F9 (in use by another program)"},
+      {{10, 0x78, ModCtrl | ModAlt}, "Ctrl+Alt+F9"},  // another command
+      {{11, 0x78, ModCtrl}, "Ctrl+F9"},
+      {{11, 0x79, ModCtrl | ModAlt}, "Ctrl+Alt+F10"},
+      {{11, 0, 0}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BindingDisplayText(c.binding, refused), c.text) << c.text;
+  EXPECT_EQ(BindingDisplayText({11, 0x78, ModCtrl | ModAlt}, {}), "Ctrl+Alt+F9");
 }
 
 }  // namespace

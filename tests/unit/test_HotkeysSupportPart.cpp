@@ -12,6 +12,7 @@
 #include "app/Application.h"
 #include "commands/BaseCommand.h"
 
+using qs::test::ApplicationScope;
 using qs::test::PressKeyWithModifiers;
 using qs::test::WaitFor;
 
@@ -74,9 +75,14 @@ bool Registrable(uint8_t modifiers, uint8_t key) {
 class Hotkeys : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    scope_ = new ApplicationScope();
     Application::Instance().mainWindow = MakeReceiver();
-    recorder_ = new RecordingPart();
-    Application::Instance().RegisterPart("Recorder", recorder_);
+    recorder_ = scope_->Register("Recorder", new RecordingPart());
+  }
+  static void TearDownTestSuite() {
+    DestroyWindow(Application::Instance().mainWindow);
+    delete scope_;
+    scope_ = nullptr;
   }
   void SetUp() override {
     g_received.clear();
@@ -108,8 +114,10 @@ class Hotkeys : public testing::Test {
   }
 
   HotkeysSupportPart part_;
+  static ApplicationScope* scope_;
   static RecordingPart* recorder_;
 };
+ApplicationScope* Hotkeys::scope_ = nullptr;
 RecordingPart* Hotkeys::recorder_ = nullptr;
 
 TEST_F(Hotkeys, TheDefaultsAreRegisteredUnderTheirPositionsAndStopReleasesThem) {
@@ -145,6 +153,26 @@ TEST_F(Hotkeys, ACombinationHeldElsewhereStaysUnregisteredAndTheRestAreRegistere
   EXPECT_EQ(g_received.front().first, other) << "the holder keeps it";
   UnregisterHotKey(other, 50);
   DestroyWindow(other);
+}
+
+TEST_F(Hotkeys, ARefusedBindingIsRememberedUntilItRegisters) {
+  HWND other = MakeReceiver();
+  ASSERT_TRUE(RegisterHotKey(other, 50, kCAS, VK_F9));
+  // The second F10 fails against our own first one: a press runs both, so it is no refusal.
+  Start({{16, VK_F9, kCAS}, {11, VK_F10, kCAS}, {10, VK_F10, kCAS}});
+  ASSERT_EQ(part_.Refused().size(), 1u);
+  EXPECT_EQ(part_.Refused()[0].command, 16);
+  EXPECT_EQ(part_.Refused()[0].key, VK_F9);
+  EXPECT_EQ(part_.Refused()[0].modifiers, kCAS);
+
+  UnregisterHotKey(other, 50);
+  DestroyWindow(other);
+  const Settings current = Application::Instance().settings;
+  part_.ApplySettings(current, current);
+  EXPECT_TRUE(part_.Refused().empty());
+  EXPECT_EQ(IdOfPress(kCAS, VK_F9), 1u);
+  part_.Stop();
+  EXPECT_TRUE(part_.Refused().empty());
 }
 
 TEST_F(Hotkeys, ApplySettingsReleasesEveryOldIdentifierBeforeRegisteringTheNewList) {

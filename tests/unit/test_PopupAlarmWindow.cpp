@@ -198,6 +198,23 @@ TEST_F(PopupAlarmWindowTest, HideNowStopsTheCountdown) {
   EXPECT_TRUE(popup.ticks.empty());
 }
 
+// The quick help card is hidden mid-fade by a settings change without its timers
+// being stopped; shown again, it counts down afresh instead of fading on.
+TEST_F(PopupAlarmWindowTest, AShowingStopsTheTimersOfTheLastOneEvenWhenItWasHiddenMeanwhile) {
+  RecordingPopup popup;
+  ASSERT_NE(nullptr, popup.CreateHidden());
+  popup.showTimeMs = 200;
+  popup.Show("Work");
+  SendMessageA(popup.hwnd(), WM_TIMER, PopupAlarmWindow::kDisplayTimer, 0);  // the fade begins
+  ShowWindow(popup.hwnd(), SW_HIDE);
+  popup.showTimeMs = 5000;
+  popup.Show("Mail");
+  popup.ticks.clear();
+  RunFor(600);  // four fade steps
+  EXPECT_TRUE(popup.ticks.empty()) << "the fade of the last showing went on";
+  EXPECT_TRUE(Visible(popup));
+}
+
 TEST_F(PopupAlarmWindowTest, HoverHoldsItOpaqueAndLeavingStartsOver) {
   RecordingPopup popup;
   ASSERT_NE(nullptr, popup.CreateHidden());
@@ -322,6 +339,24 @@ TEST_F(PopupAlarmWindowTest, PaintsAVerticalGradientWithCentredText) {
   ASSERT_LT(text.left, text.right) << "the text is drawn in the font colour";
   EXPECT_NEAR(text.left, 160 - text.right, 3) << "centred horizontally";
   EXPECT_NEAR(text.top, 60 - text.bottom, 6) << "centred vertically";
+}
+
+// A workspace called "R&D" is drawn as it is written: no underlined letter in place
+// of the "&".
+TEST_F(PopupAlarmWindowTest, DrawsAnAmpersandAsItIs) {
+  PopupAlarmWindow popup;
+  popup.SetFont("Tahoma", 23, true, false, false);
+  popup.fontColor = RGB(200, 0, 0);
+  popup.gradient = false;
+  popup.firstColor = RGB(255, 255, 255);
+  popup.text = "W&W";
+  Canvas canvas(200, 60);
+  popup.PaintBackground(canvas.dc(), RECT{0, 0, 200, 60});
+  const RECT text = canvas.BoxOf(RGB(200, 0, 0), 10);
+  const int drawn = text.right - text.left;
+  const HFONT font = popup.font.Get();
+  EXPECT_GT(drawn, TextExtent(font, "WW").cx + TextExtent(font, "&").cx / 2) << "the & was taken for a prefix";
+  EXPECT_LE(drawn, TextExtent(font, "W&W").cx + 2);
 }
 
 TEST_F(PopupAlarmWindowTest, PaintsAPlainColourWithABlackFrame) {

@@ -148,6 +148,15 @@ TEST(QuickInfoRows, TheFirstHotkeyOfACommandIsShown) {
   EXPECT_EQ(kNoAction, rows[5].valueAction);
 }
 
+TEST(QuickInfoRows, AHotkeyTheSystemRefusedIsMarked) {
+  const Settings s = Defaults();
+  const std::vector<QuickInfoRow> rows = BuildQuickInfoRows(s, {{SwitchToDesktopCommandId + 1, '2', ModWin}});
+  EXPECT_EQ("Win+1", rows[8].value);
+  EXPECT_EQ("Switch to workspace 2", rows[9].label);
+  EXPECT_EQ("Win+2 (in use by another program)", rows[9].value);
+  EXPECT_EQ(kNoAction, rows[9].valueAction);
+}
+
 TEST(QuickInfoFonts, PointSizesBecomeScreenHeights) {
   const struct {
     double points;

@@ -1,13 +1,16 @@
 // The quick help card with real windows, real painting and real mouse input.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "ModalScript.h"
 #include "NotifyProbes.h"
 #include "app/Application.h"
 #include "commands/Commands.h"
@@ -18,6 +21,7 @@ using notify_test::ThreadCursorIs;
 using notify_test::MoveMouseTo;
 using notify_test::Opacity;
 using notify_test::WindowRect;
+using qs::test::ApplicationScope;
 using qs::test::WaitFor;
 using qs::test::WorkArea;
 
@@ -38,6 +42,16 @@ class SettingsSpy : public IApplicationPart {
   }
 };
 
+std::string TabTitle(HWND tabs, int index) {
+  char title[64] = "";
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = title;
+  item.cchTextMax = sizeof(title);
+  SendMessageA(tabs, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
+  return title;
+}
+
 POINT ToScreen(HWND window, POINT client) {
   ClientToScreen(window, &client);
   return client;
@@ -47,22 +61,17 @@ class QuickInfoWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     MoveMouseTo(POINT{5, 5});
-    Application& app = Application::Instance();
-    app.settings.SetDefaults();
-    part_ = new QuickInfoPart();
-    spy_ = new SettingsSpy();
-    app.RegisterPart("SettingsSpy", spy_);
-    app.RegisterPart("QuickInfo", part_);
+    scope_ = std::make_unique<ApplicationScope>();
+    Application::Instance().settings.SetDefaults();
+    spy_ = scope_->Register("SettingsSpy", new SettingsSpy());
+    part_ = scope_->Register("QuickInfo", new QuickInfoPart());
     PopupAlarmWindow::hasRememberedPosition = false;
   }
   void TearDown() override {
     notify_test::LeftButton(false);
     MoveMouseTo(POINT{5, 5});
     part_->Stop();
-    auto& parts = Application::Instance().parts;
-    parts.erase(std::remove_if(parts.begin(), parts.end(),
-                               [&](const auto& p) { return p.second.get() == part_ || p.second.get() == spy_; }),
-                parts.end());
+    scope_.reset();
   }
 
   QuickInfoWindow& card() { return part_->Window(); }
@@ -89,6 +98,7 @@ class QuickInfoWindowTest : public testing::Test {
     return ToScreen(card().hwnd(), POINT{clientRect.left + dx, y});
   }
 
+  std::unique_ptr<ApplicationScope> scope_;
   QuickInfoPart* part_ = nullptr;
   SettingsSpy* spy_ = nullptr;
 };
@@ -245,8 +255,33 @@ TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
     ShowPainted();
     const RECT link = c.valueLink ? Row(c.row).valueRect : Row(c.row).labelRect;
     ASSERT_FALSE(IsRectEmpty(&link));
+    // The sheet opens modally under the click: note its page from inside it and cancel it.
+    std::string shownTab, firstTab;
+    int selectedRow = -2;
+    qs::test::ModalScript script;
+    script.WaitUntil([] { return qs::test::ThreadDialog("Quintessador Settings") != nullptr; }, "the settings sheet")
+        .Then([&] {
+          HWND sheet = qs::test::ThreadDialog("Quintessador Settings");
+          HWND tabs = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+          shownTab = TabTitle(tabs, static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
+          firstTab = TabTitle(tabs, 0);
+          HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+          if (HWND list = FindWindowExA(page, nullptr, "SysListView32", nullptr)) {
+            selectedRow = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+          }
+          SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        });
+    script.Run();
     ASSERT_TRUE(notify_test::ClickAt(ScreenPoint(link, (link.right - link.left) / 2)));
     ASSERT_TRUE(WaitFor([&] { return !spy_->opened.empty(); }, 5000));
+    ASSERT_TRUE(script.Finished());
+    if (c.page == 1) {
+      EXPECT_EQ(shownTab, "Keyboard");
+      EXPECT_EQ(selectedRow, c.command);
+    } else {
+      // The mouse page, or the first page while the sheet has none.
+      EXPECT_TRUE(shownTab == "Mouse Enhancement" || shownTab == firstTab) << shownTab;
+    }
     ASSERT_EQ(1u, spy_->opened.size());
     EXPECT_EQ(c.page, spy_->opened[0].page);
     EXPECT_EQ(c.command, spy_->opened[0].command);
@@ -279,6 +314,26 @@ TEST_F(QuickInfoWindowTest, ClickingBetweenTheTextsDragsTheCard) {
   part_->Show();
   const RECT again = WindowRect(card().hwnd());
   EXPECT_TRUE(EqualRect(&before, &again)) << "the next showing is in the corner again";
+}
+
+bool IsAbove(HWND upper, HWND lower) {
+  for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+    if (w == upper) return true;
+  }
+  return false;
+}
+
+// A link on the card that switches the workspace shows its name: the name comes on
+// top of the card, although its window was made before the card's.
+TEST_F(QuickInfoWindowTest, APopupShownWhileTheCardIsUpComesOnTopOfIt) {
+  PopupAlarmWindow name;
+  ASSERT_NE(nullptr, name.CreateHidden());
+  part_->Show();
+  ASSERT_TRUE(CardVisible());
+  ASSERT_TRUE(IsAbove(card().hwnd(), name.hwnd()));
+  name.Show("Internet");
+  EXPECT_TRUE(IsAbove(name.hwnd(), card().hwnd()));
+  EXPECT_TRUE(CardVisible());
 }
 
 TEST_F(QuickInfoWindowTest, HiddenBySettingsChangesAndTheSettingsCommandOnly) {

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "settings/CommandNames.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const char kOpenFailed[] = "Failed to open configuration file";
 const char kBadFormat[] = "configuration file have bad format";
 const char kNoWorkspaces[] = "There are no worskpaces defined in configuration file";
 
@@ -214,130 +207,97 @@ class KeyValueLine : public testing::TestWithParam<LineCase> {};
 TEST_P(KeyValueLine, ReadsAsPairSkipOrWarning) {
   const LineCase& c = GetParam();
   SettingsPairs pairs;
-  std::vector<std::string> warnings;
+  SettingsWarnings warnings;
   ParseKeyValueText(c.line, pairs, warnings);
   if (!c.name) {
     EXPECT_TRUE(pairs.empty());
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(warnings.Empty());
   } else if (!c.value) {
     EXPECT_TRUE(pairs.empty());
-    EXPECT_EQ(warnings, std::vector<std::string>{SyntaxWarning(1)});
+    EXPECT_EQ(warnings.Kept(), std::vector<std::string>{SyntaxWarning(1)});
   } else {
     EXPECT_EQ(pairs, (SettingsPairs{{c.name, c.value}}));
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(warnings.Empty());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KeyValueLine, testing::ValuesIn(kLineCases));
 
 TEST(ParseKeyValueText, LineNumbersCountEveryPhysicalLine) {
-  for (const char* end : {"\n", "\r\n"}) {
+  for (const char* end : {"\n", "\r\n", "\r"}) {
     const std::string e = end;
     const std::string text = "# one" + e + "#two" + e + e + "A.b=1" + e + "bad fifth" + e + "  " + e + "C.d=2";
     SettingsPairs pairs;
-    std::vector<std::string> warnings;
+    SettingsWarnings warnings;
     ParseKeyValueText(text, pairs, warnings);
-    EXPECT_EQ(warnings, (std::vector<std::string>{SyntaxWarning(5), SyntaxWarning(6)}));
+    EXPECT_EQ(warnings.Kept(), (std::vector<std::string>{SyntaxWarning(5), SyntaxWarning(6)}));
     EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "1"}, {"C.d", "2"}})) << "last line without a line end counts";
   }
 }
 
 TEST(ParseKeyValueText, FirstOccurrenceWins) {
   SettingsPairs pairs;
-  std::vector<std::string> warnings;
+  SettingsWarnings warnings;
   ParseKeyValueText("A.b=first\nA . b = second\nA.b=third\n", pairs, warnings);
   EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "first"}}));
-  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(warnings.Empty());
 }
 
-TEST(ParseKeyValueText, OnlyTheCarriageReturnBeforeALineFeedEndsTheLine) {
+// Old Mac files end their lines with a carriage return alone; a carriage return
+// and line feed still end one line, not two.
+TEST(ParseKeyValueText, ALoneCarriageReturnEndsALineToo) {
   SettingsPairs pairs;
-  std::vector<std::string> warnings;
-  ParseKeyValueText("A.b=x\ry\r\nA.c=\r\n\rA.d=z\n", pairs, warnings);
-  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "x\ry"}, {"A.d", "z"}}));
-  EXPECT_EQ(warnings, std::vector<std::string>{SyntaxWarning(2)});
+  SettingsWarnings warnings;
+  ParseKeyValueText("A.b=x\ry\r\nA.c=\r\n\rA.d=z\n\n\rA.e=w", pairs, warnings);
+  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "x"}, {"A.d", "z"}, {"A.e", "w"}}));
+  EXPECT_EQ(warnings.Kept(), (std::vector<std::string>{SyntaxWarning(2), SyntaxWarning(3)}));
+}
+
+// Megabytes of bad lines cost a hundred texts and a count, not one text each.
+TEST(ParseKeyValueText, KeepsTheFirstHundredWarningsAndCountsTheRest) {
+  std::string text;
+  for (int i = 0; i < 2600000; ++i) text += "x\n";
+  SettingsPairs pairs;
+  SettingsWarnings warnings;
+  ParseKeyValueText(text, pairs, warnings);
+  EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(warnings.Count(), 2600000u);
+  ASSERT_EQ(warnings.Kept().size(), SettingsWarnings::kKept);
+  EXPECT_EQ(warnings.Kept().front(), SyntaxWarning(1));
+  EXPECT_EQ(warnings.Kept().back(), SyntaxWarning(100));
 }
 
 // White space after the value is not part of it, so names written with a
 // trailing blank still read; a value of nothing but white space is still empty.
 TEST(ParseKeyValueText, WhiteSpaceAtTheEndOfALineIsIgnored) {
   SettingsPairs pairs;
-  std::vector<std::string> warnings;
-  ParseKeyValueText("Workspaces.WsNo1=Work  \r\nWorkspaces.WsNo2=Mail \t\v\f\r\r\nWorkspaces.WsNo3=  \t\r\n",
+  SettingsWarnings warnings;
+  ParseKeyValueText("Workspaces.WsNo1=Work  \r\nWorkspaces.WsNo2=Mail \t\v\f\r\nWorkspaces.WsNo3=  \t\r\n",
                     pairs, warnings);
   EXPECT_EQ(pairs, (SettingsPairs{{"Workspaces.WsNo1", "Work"}, {"Workspaces.WsNo2", "Mail"}}));
-  EXPECT_EQ(warnings, std::vector<std::string>{SyntaxWarning(3)});
+  EXPECT_EQ(warnings.Kept(), std::vector<std::string>{SyntaxWarning(3)});
 }
 
-// ---------------------------------------------------------------- files
+// ---------------------------------------------------------------- loading
 
-class SettingsFileOnDisk : public testing::Test {
+class SettingsText : public testing::Test {
  protected:
-  void SetUp() override {
-    std::mt19937_64 random(std::random_device{}() ^
-                           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    dir_ = fs::current_path() / ("settings-test-" + std::to_string(random()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string Write(const std::string& bytes, const std::string& name = "settings.cfg") const {
-    const std::string path = PathOf(name);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr) << path;
-    if (file) {
-      EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-      std::fclose(file);
-    }
-    return path;
-  }
-
-  // Loads the bytes into a copy of start; the returned text and warnings land
-  // in the members.
-  Settings Load(const std::string& bytes, const Settings& start = Unusual()) {
+  // Loads the text into a copy of start; the returned text and warnings land in
+  // the members.
+  Settings Load(const std::string& text, const Settings& start = Unusual()) {
     Settings s = start;
-    warnings_.clear();
-    result_ = LoadSettingsFile(Write(bytes), s, warnings_);
+    warnings_ = SettingsWarnings();
+    result_ = LoadSettingsText(text, s, warnings_);
     return s;
   }
 
   Settings RoundTrip(const Settings& s) { return Load(FormatSettingsFile(s), Settings()); }
 
-  fs::path dir_;
   std::string result_;
-  std::vector<std::string> warnings_;
+  SettingsWarnings warnings_;
 };
 
-TEST_F(SettingsFileOnDisk, ReadKeyValueFileThrowsWhenTheFileCannotBeOpened) {
-  SettingsPairs pairs;
-  std::vector<std::string> warnings;
-  try {
-    ReadKeyValueFile(PathOf("missing.cfg"), pairs, warnings);
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), kOpenFailed);
-  }
-}
-
-TEST_F(SettingsFileOnDisk, ReadKeyValueFileReadsPastAnEndOfFileByte) {
-  SettingsPairs pairs;
-  std::vector<std::string> warnings;
-  ReadKeyValueFile(Write("A.b=x\x1Ay\r\nA.c=after\r\n"), pairs, warnings);
-  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "x\x1Ay"}, {"A.c", "after"}}));
-}
-
-TEST_F(SettingsFileOnDisk, MissingFileGivesTheFullDefaultsAndItsText) {
-  Settings s = Unusual();
-  EXPECT_EQ(LoadSettingsFile(PathOf("missing.cfg"), s), kOpenFailed);
-  ExpectSame(s, Defaults());
-}
-
-TEST_F(SettingsFileOnDisk, FileWithoutAnyPairGivesTheFullDefaultsAndItsText) {
+TEST_F(SettingsText, FileWithoutAnyPairGivesTheFullDefaultsAndItsText) {
   for (const std::string bytes : {"", "\r\n\r\n", "# only\r\n#comments\r\n", "bad\r\n  # bad\r\n.x=y\r\nA.b=\r\n"}) {
     const Settings s = Load(bytes);
     EXPECT_EQ(result_, kBadFormat) << bytes;
@@ -345,22 +305,22 @@ TEST_F(SettingsFileOnDisk, FileWithoutAnyPairGivesTheFullDefaultsAndItsText) {
   }
 }
 
-TEST_F(SettingsFileOnDisk, ASinglePairOverwritesOnlyItsFieldAndEmptiesTheLists) {
+TEST_F(SettingsText, ASinglePairOverwritesOnlyItsFieldAndEmptiesTheLists) {
   const Settings s = Load("Mouse.TriggerKey=3\r\n");
   EXPECT_EQ(result_, "");
   EXPECT_EQ(s.Workspaces, std::vector<std::string>{"Default"});
   EXPECT_TRUE(s.Hotkeys.empty());
-  EXPECT_EQ(warnings_, std::vector<std::string>{kNoWorkspaces});
+  EXPECT_EQ(warnings_.Kept(), std::vector<std::string>{kNoWorkspaces});
   Settings expected = Unusual();
   expected.Mouse.TriggerKey = MouseTrigger::Shift;
   ExpectSameScalars(s, expected);
 }
 
-TEST_F(SettingsFileOnDisk, WorkspacesStopAtTheFirstGapAndAfterTheTenth) {
+TEST_F(SettingsText, WorkspacesStopAtTheFirstGapAndAfterTheTenth) {
   EXPECT_EQ(Load("Workspaces.WsNo1=a\nWorkspaces.WsNo2=b\nWorkspaces.WsNo4=d\n").Workspaces,
             (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(Load("Workspaces.WsNo2=b\n").Workspaces, std::vector<std::string>{"Default"});
-  EXPECT_EQ(warnings_, std::vector<std::string>{kNoWorkspaces});
+  EXPECT_EQ(warnings_.Kept(), std::vector<std::string>{kNoWorkspaces});
 
   std::string eleven;
   std::vector<std::string> ten;
@@ -369,13 +329,13 @@ TEST_F(SettingsFileOnDisk, WorkspacesStopAtTheFirstGapAndAfterTheTenth) {
   EXPECT_EQ(Load(eleven).Workspaces, ten);
 }
 
-TEST_F(SettingsFileOnDisk, DuplicatePairsKeepTheFirst) {
+TEST_F(SettingsText, DuplicatePairsKeepTheFirst) {
   const Settings s = Load("Workspaces.WsNo1=first\nWorkspaces.WsNo1=second\nMouse.TriggerKey=2\nMouse.TriggerKey=5\n");
   EXPECT_EQ(s.Workspaces, std::vector<std::string>{"first"});
   EXPECT_EQ(s.Mouse.TriggerKey, MouseTrigger::Ctrl);
 }
 
-TEST_F(SettingsFileOnDisk, BadHotkeysAreDroppedWithAWarning) {
+TEST_F(SettingsText, BadHotkeysAreDroppedWithAWarning) {
   const Settings s = Load(
       "Workspaces.WsNo1=a\n"
       "Hotkeys.Settings = Foo\n"
@@ -384,11 +344,11 @@ TEST_F(SettingsFileOnDisk, BadHotkeysAreDroppedWithAWarning) {
       "Hotkeys.Unknown command = F6\n"
       "hotkeys.Settings = F7\n");
   ExpectSameHotkeys(s.Hotkeys, {{11, 0x74, ModWin}});
-  EXPECT_EQ(warnings_,
+  EXPECT_EQ(warnings_.Kept(),
             (std::vector<std::string>{"Invalid hotkey syntax: Left + alt\n", "Invalid hotkey syntax: Foo\n"}));
 }
 
-TEST_F(SettingsFileOnDisk, NumbersAndFlags) {
+TEST_F(SettingsText, NumbersAndFlags) {
   const Settings s = Load(
       "Workspaces.WsNo1=a\n"
       "WsWindow.IsFontBold=2\n"
@@ -421,7 +381,7 @@ TEST_F(SettingsFileOnDisk, NumbersAndFlags) {
   EXPECT_TRUE(s.AutoStartWithOS);
 }
 
-TEST_F(SettingsFileOnDisk, InformWindowFlagIsReadOnItsOwn) {
+TEST_F(SettingsText, InformWindowFlagIsReadOnItsOwn) {
   Settings start = Unusual();
   start.WsWindow.InformWindowEnabled = true;
   const Settings s = Load("WsWindow.InformWindowEnabled = 0\nWsWindow.IsAnimationEnabled=1\n", start);
@@ -429,10 +389,10 @@ TEST_F(SettingsFileOnDisk, InformWindowFlagIsReadOnItsOwn) {
   EXPECT_TRUE(s.WsWindow.IsAnimationEnabled);
 }
 
-TEST_F(SettingsFileOnDisk, TheReferenceFileReadsBackWithHotkeysInCommandOrder) {
+TEST_F(SettingsText, TheReferenceFileReadsBackWithHotkeysInCommandOrder) {
   const Settings s = Load(kDefaultFile);
   EXPECT_EQ(result_, "");
-  EXPECT_TRUE(warnings_.empty());
+  EXPECT_TRUE(warnings_.Empty());
   Settings expected = Defaults();
   std::stable_sort(expected.Hotkeys.begin(), expected.Hotkeys.end(),
                    [](const Hotkey& a, const Hotkey& b) { return a.command < b.command; });
@@ -442,7 +402,7 @@ TEST_F(SettingsFileOnDisk, TheReferenceFileReadsBackWithHotkeysInCommandOrder) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 10, 11, 13, 14, 15}));
 }
 
-TEST_F(SettingsFileOnDisk, WrittenRecordsReadBack) {
+TEST_F(SettingsText, WrittenRecordsReadBack) {
   Settings full = Unusual();
   full.Workspaces = {"A=B", "x.y", "#hash", "in  ner", "\xC4rger", "6", "7", "8", "9", "ten"};
   full.Hotkeys.clear();
@@ -460,7 +420,7 @@ TEST_F(SettingsFileOnDisk, WrittenRecordsReadBack) {
   for (const Settings& written : {Defaults(), Unusual(), full, single}) {
     const Settings read = RoundTrip(written);
     EXPECT_EQ(result_, "");
-    EXPECT_EQ(warnings_, std::vector<std::string>{});
+    EXPECT_EQ(warnings_.Kept(), std::vector<std::string>{});
     Settings expected = written;
     std::stable_sort(expected.Hotkeys.begin(), expected.Hotkeys.end(),
                      [](const Hotkey& a, const Hotkey& b) { return a.command < b.command; });
@@ -468,7 +428,47 @@ TEST_F(SettingsFileOnDisk, WrittenRecordsReadBack) {
   }
 }
 
-TEST_F(SettingsFileOnDisk, AnEmptyWorkspaceListReadsBackAsDefault) {
+// Every hotkey the writer puts in a file reads back from it, for every key code and
+// every modifier set, the quoted bytes of keys without a name included. The one byte
+// no line can hold is the line feed, 0x0A, a code no keyboard sends.
+TEST_F(SettingsText, EveryHotkeyWrittenReadsBackFromTheFile) {
+  for (int code = 1; code <= 255; ++code) {
+    if (code == '\n') continue;
+    Settings s = Defaults();
+    s.Hotkeys.clear();
+    for (uint8_t modifiers = 0; modifiers <= 15; ++modifiers)
+      s.Hotkeys.push_back({modifiers, static_cast<uint8_t>(code), modifiers});
+    const Settings read = RoundTrip(s);
+    EXPECT_TRUE(warnings_.Empty()) << "code " << code << ": " << (warnings_.Empty() ? "" : warnings_.Kept().front());
+    ExpectSameHotkeys(read.Hotkeys, s.Hotkeys);
+  }
+}
+
+TEST_F(SettingsText, AHundredThousandCharacterNameReadsBack) {
+  Settings s = Defaults();
+  s.Workspaces = {std::string(100000, 'n'), "after"};
+  EXPECT_EQ(RoundTrip(s).Workspaces, s.Workspaces);
+  EXPECT_TRUE(warnings_.Empty());
+}
+
+// Found by the fuzz target: once read and written, a file reads and writes to the
+// same bytes again, except a text without a single pair. That gives the full
+// defaults, whose hotkeys stand in the order of their table and come back from the
+// file in command order; the file settles one round later.
+TEST_F(SettingsText, ReadingAndWritingAgainGivesTheSameBytes) {
+  for (const std::string& text : {kDefaultFile, std::string("Workspaces.WsNo1=A\r\nHotkeys.Settings = '\xDB'\r\n"),
+                                 std::string("Mouse.TriggerKey=3\rjunk\r\n")}) {
+    const std::string written = FormatSettingsFile(Load(text, Settings()));
+    EXPECT_EQ(FormatSettingsFile(Load(written, Settings())), written) << text;
+  }
+  const std::string defaults = FormatSettingsFile(Load("", Settings()));
+  EXPECT_EQ(defaults, kDefaultFile);
+  const std::string second = FormatSettingsFile(Load(defaults, Settings()));
+  EXPECT_NE(second, defaults) << "the hotkeys come back in command order";
+  EXPECT_EQ(FormatSettingsFile(Load(second, Settings())), second);
+}
+
+TEST_F(SettingsText, AnEmptyWorkspaceListReadsBackAsDefault) {
   Settings s = Defaults();
   s.Workspaces.clear();
   EXPECT_EQ(RoundTrip(s).Workspaces, std::vector<std::string>{"Default"});
@@ -476,17 +476,17 @@ TEST_F(SettingsFileOnDisk, AnEmptyWorkspaceListReadsBackAsDefault) {
 
 // A name entered with a trailing blank loses the blank but no longer cuts the
 // list short.
-TEST_F(SettingsFileOnDisk, NamesWithTrailingBlanksReadBackTrimmedAndKeepTheirFollowers) {
+TEST_F(SettingsText, NamesWithTrailingBlanksReadBackTrimmedAndKeepTheirFollowers) {
   Settings s = Defaults();
   s.Workspaces = {"Work ", "Mail\t", "Games"};
   s.WsWindow.FontFamily = "Arial  ";
   const Settings read = RoundTrip(s);
   EXPECT_EQ(read.Workspaces, (std::vector<std::string>{"Work", "Mail", "Games"}));
   EXPECT_EQ(read.WsWindow.FontFamily, "Arial");
-  EXPECT_TRUE(warnings_.empty());
+  EXPECT_TRUE(warnings_.Empty());
 }
 
-TEST_F(SettingsFileOnDisk, LoadingReplacesTheListsInsteadOfMerging) {
+TEST_F(SettingsText, LoadingReplacesTheListsInsteadOfMerging) {
   const Settings s = Load("Workspaces.WsNo1=a\nWorkspaces.WsNo2=b\nHotkeys.Settings = F2\n");
   EXPECT_EQ(s.Workspaces, (std::vector<std::string>{"a", "b"}));
   ExpectSameHotkeys(s.Hotkeys, {{17, 0x71, 0}});
@@ -494,7 +494,7 @@ TEST_F(SettingsFileOnDisk, LoadingReplacesTheListsInsteadOfMerging) {
 
 TEST(InterpretSettingsPairs, NoPairsIsABadFormat) {
   Settings s;
-  std::vector<std::string> warnings;
+  SettingsWarnings warnings;
   try {
     InterpretSettingsPairs({}, s, warnings);
     FAIL() << "no exception";

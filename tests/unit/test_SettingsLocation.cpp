@@ -7,13 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <shlwapi.h>
+
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Harness.h"
 #include "app/Application.h"
 #include "app/IApplicationPart.h"
+#include "app/SettingsTransfer.h"
 #include "settings/SettingsFile.h"
 
 namespace qs::test {
@@ -62,17 +69,109 @@ TEST(SettingsFilePath, KeepsAFileThatStandsInPlaceOfTheFolder) {
   EXPECT_EQ(ReadFile(appData + "\\Quintessador"), "a file");
 }
 
-TEST(SettingsFilePath, FallsBackToTheBareNameWhenTheFolderCannotBeFound) {
-  // A local application data folder that does not exist: the folder query fails
-  // (it is not asked to create it), and nothing is made on the way to it.
+// A local application data folder that does not exist. Wine's folder query fails for
+// it; Windows names the folder all the same (S_FALSE), and the program then makes
+// it. What both agree on: the path is absolute, and nothing is made anywhere but on
+// the way to the path given.
+TEST(SettingsFilePath, AMissingFolderGivesThatFolderMadeOrTheFallbackInTheCurrentDirectory) {
   const std::string root = TestFolder();
   const std::string cwd = root + "\\cwd";
   CreateDirectoryA(cwd.c_str(), nullptr);
   CurrentDirectory inCwd(cwd);
   LocalAppDataOverride redirect(root + "\\missing\\Local");
-  EXPECT_EQ(SettingsFilePath(nullptr), "settings.cfg");
-  EXPECT_FALSE(DirectoryExists(root + "\\missing"));
+  const std::string path = SettingsFilePath(nullptr);
+  const std::string named = root + "\\missing\\Local\\Quintessador";
+  EXPECT_FALSE(PathIsRelativeA(path.c_str())) << path;
+  if (path == named + "\\settings.cfg") {
+    EXPECT_TRUE(IsEmptyFolder(named));
+  } else {
+    // The fallback, made absolute once: a later change of the current directory
+    // (a file dialog, say) moves nothing.
+    EXPECT_EQ(path, cwd + "\\settings.cfg");
+    EXPECT_FALSE(DirectoryExists(root + "\\missing"));
+  }
   EXPECT_TRUE(IsEmptyFolder(cwd));
+}
+
+// ---- The file dialogs ----
+
+// Types a path into the file dialog this process shows next, presses its button and
+// then OK on the box that reports the outcome; runs beside the dialog's own loop.
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::string path) {
+    thread_ = std::thread([this, path] {
+      HWND dialog = Find([](HWND d) { return FileNameEdit(d) != nullptr; });
+      if (dialog) {
+        SendMessageA(FileNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        PressButton(dialog, IDOK);
+        // A message box: its text is the static control 0xFFFF.
+        HWND box = Find([&](HWND d) { return d != dialog && GetDlgItem(d, 0xFFFF) != nullptr; });
+        if (box) {
+          reported_ = MessageBoxText(box);
+          PressButton(box, IDOK);
+        }
+      }
+      if (reported_.empty()) GiveUp();
+      done_ = true;
+    });
+  }
+  ~DialogDriver() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // Waits for the driver, keeping this thread's windows answering its requests.
+  const std::string& Finish() {
+    WaitFor([this] { return done_.load(); }, 30000);
+    thread_.join();
+    return reported_;
+  }
+
+ private:
+  static std::vector<HWND> Dialogs() { return ProcessWindows(GetCurrentProcessId(), "#32770", nullptr, true); }
+  static HWND Find(const std::function<bool(HWND)>& which) {
+    HWND found = nullptr;
+    WaitFor([&] {
+      for (HWND d : Dialogs())
+        if (which(d)) return (found = d) != nullptr;
+      return false;
+    });
+    return found;
+  }
+  // Cancels whatever this process shows, so that the test fails instead of waiting
+  // on a dialog for ever.
+  void GiveUp() {
+    reported_ = "(no dialog or box came)";
+    WaitFor([] {
+      for (HWND d : Dialogs()) PressButton(d, IDCANCEL);
+      return false;
+    }, 3000);
+  }
+
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  std::string reported_;
+};
+
+TEST(FileDialogs, LeaveTheCurrentDirectoryWhereItWas) {
+  const std::string root = TestFolder();
+  const std::string start = root + "\\start", elsewhere = root + "\\elsewhere";
+  CreateDirectoryA(start.c_str(), nullptr);
+  CreateDirectoryA(elsewhere.c_str(), nullptr);
+  CurrentDirectory inStart(start);
+  Application app;
+  app.settings.SetDefaults();
+  app.settingsPath = root + "\\settings.cfg";
+
+  DialogDriver exporting(elsewhere + "\\exported.cfg");
+  ExportSettings(nullptr, app);
+  EXPECT_EQ(exporting.Finish(), "The settings export successfully completed.");
+  DialogDriver importing(elsewhere + "\\exported.cfg");
+  ImportSettings(nullptr, app);
+  EXPECT_EQ(importing.Finish(), "The settings successfully imported.");
+
+  char current[MAX_PATH] = "";
+  GetCurrentDirectoryA(MAX_PATH, current);
+  EXPECT_STREQ(current, start.c_str());
 }
 
 // ---- The application's reading and writing ----
@@ -132,12 +231,15 @@ TEST(ApplicationSettingsFile, IsReadBeforeThePartsStartWrittenAtEveryChangeAndBe
   EXPECT_EQ(journal, (std::vector<std::string>{"start A,B file:A,B", "apply A,B->C file:A,B", "stop file:C"}));
 }
 
-TEST(ApplicationSettingsFile, ADamagedFileStartsThePartsWithTheFullDefaults) {
+// The user's text is never written over: a file that did not load cleanly goes
+// aside before the first save replaces it, and only the first.
+TEST(ApplicationSettingsFile, ADamagedFileStartsThePartsWithTheFullDefaultsAndIsKeptAsideAtTheFirstSave) {
   const std::string appData = TestFolder();
   LocalAppDataOverride redirect(appData);
   const std::string file = appData + "\\Quintessador\\settings.cfg";
+  const std::string damaged = "# only a comment\r\n   \r\nno pair here\r\n";
   CreateDirectoryA((appData + "\\Quintessador").c_str(), nullptr);
-  WriteFile(file, "# only a comment\r\n   \r\nno pair here\r\n");
+  WriteFile(file, damaged);
 
   std::vector<std::string> journal;
   Application app;
@@ -148,9 +250,36 @@ TEST(ApplicationSettingsFile, ADamagedFileStartsThePartsWithTheFullDefaults) {
   defaults.SetDefaults();
   EXPECT_EQ(FormatSettingsFile(app.settings), FormatSettingsFile(defaults));
   // Nothing is written at start.
-  EXPECT_EQ(ReadFile(file), "# only a comment\r\n   \r\nno pair here\r\n");
+  EXPECT_EQ(ReadFile(file), damaged);
+  EXPECT_FALSE(FileExists(file + ".bad"));
+  EXPECT_TRUE(app.ApplySettings(WithWorkspaces({"C"})));
+  EXPECT_EQ(ReadFile(file + ".bad"), damaged);
+  EXPECT_EQ(ReadFile(file), FormatSettingsFile(WithWorkspaces({"C"})));
   app.StopParts();
-  EXPECT_EQ(ReadFile(file), FormatSettingsFile(defaults));
+  EXPECT_EQ(ReadFile(file + ".bad"), damaged);
+  EXPECT_EQ(ReadFile(file), FormatSettingsFile(WithWorkspaces({"C"})));
+}
+
+// Held by another program without sharing all the while: the file can be neither
+// read nor kept aside, so it is not written over either; the settings stay in force.
+TEST(ApplicationSettingsFile, AFileThatCannotBeKeptAsideIsLeftAsItWas) {
+  const std::string appData = TestFolder();
+  LocalAppDataOverride redirect(appData);
+  const std::string file = appData + "\\Quintessador\\settings.cfg";
+  CreateDirectoryA((appData + "\\Quintessador").c_str(), nullptr);
+  WriteFile(file, "Workspaces.WsNo1=Mine\r\n");
+  win::KernelHandle holder = HoldWithoutSharing(file);
+  ASSERT_TRUE(holder);
+
+  Application app;
+  app.StartParts(nullptr);
+  EXPECT_EQ(app.settings.Workspaces.size(), 4u) << "the full defaults";
+  EXPECT_FALSE(app.ApplySettings(WithWorkspaces({"Only"})));
+  EXPECT_EQ(app.settings.Workspaces, std::vector<std::string>{"Only"});
+  app.StopParts();
+  holder.Reset();
+  EXPECT_EQ(ReadFile(file), "Workspaces.WsNo1=Mine\r\n");
+  EXPECT_EQ(FolderEntries(appData + "\\Quintessador"), std::set<std::string>{"settings.cfg"});
 }
 
 TEST(ApplicationSettingsFile, AFileInPlaceOfTheFolderKeepsEveryChangeInMemoryOnly) {
@@ -160,7 +289,7 @@ TEST(ApplicationSettingsFile, AFileInPlaceOfTheFolderKeepsEveryChangeInMemoryOnl
 
   Application app;
   app.StartParts(nullptr);
-  app.ApplySettings(WithWorkspaces({"Only"}));
+  EXPECT_FALSE(app.ApplySettings(WithWorkspaces({"Only"})));
   EXPECT_EQ(app.settings.Workspaces, std::vector<std::string>{"Only"});
   app.StopParts();
   EXPECT_EQ(ReadFile(appData + "\\Quintessador"), "a file");

@@ -1,5 +1,5 @@
-// Writing the settings file to disk and making the folders on the way to it, on
-// real files of a fresh folder.
+// Writing the settings file to disk and reading it back, keeping a damaged one
+// aside, and making the folders on the way to it, on real files of a fresh folder.
 #include "app/SettingsStorage.h"
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "Harness.h"
 #include "settings/SettingsFile.h"
@@ -19,6 +20,7 @@ namespace qs::test {
 namespace {
 
 const char kCantOpen[] = "Can't open configuration file";
+const char kOpenFailed[] = "Failed to open configuration file";
 const std::string kOldText = "Workspaces.WsNo1=Kept\r\n\r\nMouse.TriggerKey=3\r\n";
 
 std::string TestFolder() {
@@ -47,6 +49,24 @@ std::string WriteFailure(const Settings& settings, const std::string& path) {
 HANDLE OpenForReading(const std::string& path, DWORD share) {
   return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+
+// Holds a file open without sharing, as a scanner or a backup tool may, and lets
+// it go after a moment on a thread of its own.
+class BriefHolder {
+ public:
+  BriefHolder(const std::string& path, DWORD holdMs) : file_(HoldWithoutSharing(path)) {
+    thread_ = std::thread([this, holdMs] {
+      Sleep(holdMs);
+      file_.Reset();
+    });
+  }
+  ~BriefHolder() { thread_.join(); }
+  bool Holding() const { return static_cast<bool>(file_); }
+
+ private:
+  win::KernelHandle file_;
+  std::thread thread_;
+};
 
 // ---- WriteSettingsFile ----
 
@@ -127,7 +147,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PathEndsWithASeparator", [](const std::string& folder) { return folder + "\\"; }}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-// The replace itself fails after the whole text was written to the temporary file.
+// A file of the temporary file's name that was there before may be someone's own.
+TEST(WriteSettingsFile, AFileWhereTheTemporaryFileGoesIsLeftAloneAndTheWriteFails) {
+  const std::string folder = TestFolder();
+  const std::string path = folder + "\\export.cfg";
+  WriteFile(path, kOldText);
+  WriteFile(path + ".new", "someone's own");
+  EXPECT_EQ(WriteFailure(Sample(), path), kCantOpen);
+  EXPECT_EQ(ReadFile(path), kOldText);
+  EXPECT_EQ(ReadFile(path + ".new"), "someone's own");
+}
+
+// The replace itself fails after the whole text was written to the temporary file
+// and tried again for a while.
 TEST(WriteSettingsFile, AFileHeldOpenWithoutDeleteSharingStaysWholeAndTheNextWriteSucceeds) {
   const std::string folder = TestFolder();
   const std::string path = folder + "\\settings.cfg";
@@ -169,6 +201,238 @@ TEST_P(HeldOpenWrites, LeaveEitherTheOldOrTheNewTextWhole) {
 INSTANTIATE_TEST_SUITE_P(ShareModes, HeldOpenWrites,
                          testing::Values(FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
+
+TEST(WriteSettingsFile, AFileHeldForAMomentIsReplacedOnceItIsFree) {
+  const std::string folder = TestFolder();
+  const std::string path = folder + "\\settings.cfg";
+  WriteFile(path, kOldText);
+  BriefHolder holder(path, 300);
+  ASSERT_TRUE(holder.Holding());
+  EXPECT_EQ(WriteFailure(Sample(), path), "");
+  EXPECT_EQ(ReadFile(path), FormatSettingsFile(Sample()));
+  EXPECT_EQ(FolderEntries(folder), std::set<std::string>{"settings.cfg"});
+}
+
+// A file the user made hidden, say, stays so: the replace carries the attributes over.
+TEST(WriteSettingsFile, AnExistingFileKeepsItsAttributes) {
+  const std::string folder = TestFolder();
+  const std::string path = folder + "\\settings.cfg";
+  WriteFile(path, kOldText);
+  const DWORD kept = FILE_ATTRIBUTE_HIDDEN;
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), kept));
+  ASSERT_EQ(WriteFailure(Sample(), path), "");
+  EXPECT_EQ(ReadFile(path), FormatSettingsFile(Sample()));
+  EXPECT_EQ(GetFileAttributesA(path.c_str()) & kept, kept);
+}
+
+// ---- Reading: encodings, size, damage ----
+
+class ReadSettings : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = TestFolder(); }
+  std::string Put(const std::string& bytes, const std::string& name = "settings.cfg") const {
+    WriteFile(folder_ + "\\" + name, bytes);
+    return folder_ + "\\" + name;
+  }
+  Settings Load(const std::string& path) {
+    Settings s;
+    warnings_ = SettingsWarnings();
+    failure_ = LoadSettingsFile(path, s, warnings_);
+    return s;
+  }
+  std::string folder_;
+  std::string failure_;
+  SettingsWarnings warnings_;
+};
+
+TEST_F(ReadSettings, AMissingFileGivesTheFullDefaultsAndTheOpenFailure) {
+  const Settings s = Load(folder_ + "\\missing.cfg");
+  EXPECT_EQ(failure_, kOpenFailed);
+  Settings defaults;
+  defaults.SetDefaults();
+  EXPECT_EQ(FormatSettingsFile(s), FormatSettingsFile(defaults));
+  SettingsPairs pairs;
+  SettingsWarnings warnings;
+  try {
+    ReadKeyValueFile(folder_ + "\\missing.cfg", pairs, warnings);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), kOpenFailed);
+  }
+}
+
+TEST_F(ReadSettings, ReadsPastAnEndOfFileByte) {
+  SettingsPairs pairs;
+  SettingsWarnings warnings;
+  ReadKeyValueFile(Put("A.b=x\x1Ay\r\nA.c=after\r\n"), pairs, warnings);
+  EXPECT_EQ(pairs, (SettingsPairs{{"A.b", "x\x1Ay"}, {"A.c", "after"}}));
+}
+
+// What editors save: the names (with a letter beyond ASCII that the ANSI code page
+// holds) and the hotkey read the same in every form.
+struct Encoding {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const Encoding& e, std::ostream* os) { *os << e.name; }
+
+const char kPlainText[] = "Workspaces.WsNo1=B\xFCro\r\nWorkspaces.WsNo2=Home\r\nHotkeys.Settings = F7 + Win\r\n";
+
+std::string Utf16(const std::string& ansi, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (unsigned char c : ansi) {
+    // Latin-1 text: each byte is its own code point.
+    const char high = 0, low = static_cast<char>(c);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+const Encoding kEncodings[] = {
+    {"AnsiCodePage", kPlainText},
+    {"Utf8WithMark", "\xEF\xBB\xBFWorkspaces.WsNo1=B\xC3\xBCro\r\nWorkspaces.WsNo2=Home\r\nHotkeys.Settings = F7 + Win\r\n"},
+    {"Utf16LittleEndian", Utf16(kPlainText, false)},
+    {"Utf16BigEndian", Utf16(kPlainText, true)},
+    {"OldMacLineEnds", "Workspaces.WsNo1=B\xFCro\rWorkspaces.WsNo2=Home\rHotkeys.Settings = F7 + Win\r"},
+};
+
+class Encodings : public ReadSettings, public testing::WithParamInterface<Encoding> {};
+
+TEST_P(Encodings, ReadTheSameNamesAndHotkeysWithoutAWarning) {
+  // The code page of this desktop must hold the letter for the comparison to mean anything.
+  ASSERT_EQ(GetACP(), 1252u);
+  const Settings s = Load(Put(GetParam().bytes));
+  EXPECT_EQ(failure_, "");
+  EXPECT_TRUE(warnings_.Empty()) << (warnings_.Empty() ? "" : warnings_.Kept().front());
+  EXPECT_EQ(s.Workspaces, (std::vector<std::string>{"B\xFCro", "Home"}));
+  ASSERT_EQ(s.Hotkeys.size(), 1u);
+  EXPECT_EQ(s.Hotkeys[0].command, 17);
+  EXPECT_EQ(s.Hotkeys[0].key, VK_F7);
+  EXPECT_EQ(s.Hotkeys[0].modifiers, ModWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Encodings, testing::ValuesIn(kEncodings),
+                         [](const testing::TestParamInfo<Encoding>& info) { return info.param.name; });
+
+// Text that the conversion cannot carry over whole still reads as far as it goes,
+// but the file counts as damaged (a warning), so that it is kept aside.
+TEST_F(ReadSettings, TextThatDoesNotConvertWholeGivesAWarning) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string firstName;
+  } cases[] = {
+      {"a letter the code page lacks", "\xEF\xBB\xBFWorkspaces.WsNo1=\xE6\x97\xA5\r\n", "?"},
+      {"bytes that are not UTF-8", "\xEF\xBB\xBFWorkspaces.WsNo1=Home\r\nWorkspaces.WsNo2=\xFF\r\n", "Home"},
+      {"half a UTF-16 character at the end", Utf16("Workspaces.WsNo1=Home\r\n", false) + "W", "Home"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings s = Load(Put(c.bytes));
+    EXPECT_EQ(failure_, "");
+    EXPECT_FALSE(warnings_.Empty());
+    ASSERT_FALSE(s.Workspaces.empty());
+    EXPECT_EQ(s.Workspaces.front(), c.firstName);
+  }
+}
+
+TEST_F(ReadSettings, AFileAtTheCapReadsAndALongerOneIsLikeOneThatCannotBeOpened) {
+  const std::string line = "Workspaces.WsNo1=" + std::string(100000, 'n') + "\r\n";
+  EXPECT_EQ(Load(Put(line)).Workspaces, std::vector<std::string>{std::string(100000, 'n')});
+
+  std::string atCap = line;
+  atCap.resize(kMaxSettingsFileBytes, '#');  // the rest one long comment
+  EXPECT_EQ(Load(Put(atCap)).Workspaces, std::vector<std::string>{std::string(100000, 'n')});
+  EXPECT_EQ(failure_, "");
+
+  atCap += "#";
+  Load(Put(atCap));
+  EXPECT_EQ(failure_, kOpenFailed);
+
+  const std::string huge = folder_ + "\\huge.cfg";
+  ASSERT_TRUE(MakeSparseFile(huge, 3LL << 30));
+  const Settings s = Load(huge);
+  EXPECT_EQ(failure_, kOpenFailed);
+  EXPECT_EQ(s.Workspaces.size(), 4u) << "the full defaults";
+}
+
+TEST_F(ReadSettings, AFileHeldForAMomentIsReadOnceItIsFree) {
+  const std::string path = Put(kOldText);
+  BriefHolder holder(path, 300);
+  ASSERT_TRUE(holder.Holding());
+  EXPECT_EQ(Load(path).Workspaces, std::vector<std::string>{"Kept"});
+  EXPECT_EQ(failure_, "");
+}
+
+// ---- The load at start and the keeping aside ----
+
+struct StartCase {
+  const char* name;
+  // Prepares the folder's settings.cfg.
+  std::function<void(const std::string& path)> arrange;
+  bool keepAside;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class LoadAtStart : public ReadSettings, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(LoadAtStart, TellsWhetherTheFileMustBeKeptAside) {
+  const std::string path = folder_ + "\\settings.cfg";
+  GetParam().arrange(path);
+  Settings s;
+  EXPECT_EQ(LoadSettingsAtStart(path, s), GetParam().keepAside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadAtStart,
+    testing::Values(
+        StartCase{"Missing", [](const std::string&) {}, false},
+        StartCase{"Clean", [](const std::string& p) { WriteFile(p, kOldText + "Workspaces.WsNo2=Two\r\n"); }, false},
+        StartCase{"CleanWithAMark",
+                  [](const std::string& p) { WriteFile(p, "\xEF\xBB\xBFWorkspaces.WsNo1=Home\r\n"); }, false},
+        StartCase{"Empty", [](const std::string& p) { WriteFile(p, ""); }, false},
+        StartCase{"OnlyComments", [](const std::string& p) { WriteFile(p, "# mine\r\n"); }, true},
+        StartCase{"ABadHotkey",
+                  [](const std::string& p) { WriteFile(p, "Workspaces.WsNo1=A\r\nHotkeys.Settings = Foo\r\n"); },
+                  true},
+        StartCase{"ABadLine", [](const std::string& p) { WriteFile(p, "Workspaces.WsNo1=A\r\ntypo\r\n"); }, true},
+        StartCase{"TextTheCodePageLacks",
+                  [](const std::string& p) { WriteFile(p, "\xEF\xBB\xBFWorkspaces.WsNo1=\xE6\x97\xA5\r\n"); }, true},
+        StartCase{"TooLarge", [](const std::string& p) { ASSERT_TRUE(MakeSparseFile(p, 3LL << 30)); }, true},
+        StartCase{"AFolder", [](const std::string& p) { CreateDirectoryA(p.c_str(), nullptr); }, false}),
+    [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+TEST_F(ReadSettings, TheLoadAtStartRemovesWhatAKilledSaveLeft) {
+  const std::string path = Put(kOldText);
+  Put("Workspaces.WsNo1=Half", "settings.cfg.new");
+  Put("mine", "settings.cfg.old");
+  Settings s;
+  EXPECT_FALSE(LoadSettingsAtStart(path, s));
+  EXPECT_EQ(s.Workspaces, std::vector<std::string>{"Kept"});
+  EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"settings.cfg", "settings.cfg.old"}));
+}
+
+TEST_F(ReadSettings, KeepingAsideReplacesAnOlderCopyAndAMissingFileIsNothingInTheWay) {
+  const std::string path = Put(kOldText);
+  Put("older", "settings.cfg.bad");
+  EXPECT_TRUE(KeepSettingsFileAside(path));
+  EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"settings.cfg.bad"});
+  EXPECT_EQ(ReadFile(path + ".bad"), kOldText);
+  EXPECT_TRUE(KeepSettingsFileAside(path));
+  EXPECT_EQ(ReadFile(path + ".bad"), kOldText);
+}
+
+TEST_F(ReadSettings, AFileHeldWithoutSharingCannotBeKeptAsideAndStays) {
+  const std::string path = Put(kOldText);
+  win::KernelHandle holder = HoldWithoutSharing(path);
+  ASSERT_TRUE(holder);
+  EXPECT_FALSE(KeepSettingsFileAside(path));
+  holder.Reset();
+  EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"settings.cfg"});
+  EXPECT_EQ(ReadFile(path), kOldText);
+}
 
 // ---- EnsureDirectory ----
 

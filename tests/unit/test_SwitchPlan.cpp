@@ -74,6 +74,7 @@ struct PlanCase {
   std::string target;
   char targetActive;
   std::string sticky;
+  std::string stacking;  // top first
   std::string hide;
   char hideLast;
   std::string show;
@@ -81,17 +82,19 @@ struct PlanCase {
 
 TEST(PlanSwitch, HidesTheActiveWindowLastAndShowsTheTargetInItsOrder) {
   const PlanCase cases[] = {
-      {"plain", "ABC", 'B', "DE", 'E', "", "AC", 'B', "DE"},
-      {"nothing active", "AB", '-', "", '-', "", "AB", '-', ""},
-      {"sticky windows stay", "ASB", 'S', "D", 'D', "S", "AB", '-', "D"},
-      {"a window both workspaces list stays on screen", "ABC", 'A', "CD", 'D', "", "B", 'A', "CD"},
-      {"a window listed twice is hidden and shown once", "ABA", 'B', "DED", 'D', "", "A", 'B', "DE"},
+      {"plain", "ABC", 'B', "DE", 'E', "", "BAC", "CA", 'B', "DE"},
+      {"from the bottom up", "ABCD", 'D', "", '-', "", "DBCA", "ACB", 'D', ""},
+      {"windows not stacked (not shown yet) first", "ABCD", '-', "", '-', "", "BD", "ACDB", '-', ""},
+      {"nothing active", "AB", '-', "", '-', "", "AB", "BA", '-', ""},
+      {"sticky windows stay", "ASB", 'S', "D", 'D', "S", "SAB", "BA", '-', "D"},
+      {"a window both workspaces list stays on screen", "ABC", 'A', "CD", 'D', "", "ABC", "B", 'A', "CD"},
+      {"a window listed twice is hidden and shown once", "ABA", 'B', "DED", 'D', "", "BA", "A", 'B', "DE"},
   };
   for (const PlanCase& c : cases) {
     std::set<HWND> sticky;
     for (char l : c.sticky) sticky.insert(W(l));
     const SwitchPlan plan = PlanSwitch(Ws(c.leaving), Letter(c.leavingActive), Ws(c.target), Letter(c.targetActive),
-                                       [&](HWND w) { return sticky.count(w) != 0; });
+                                       Ws(c.stacking), [&](HWND w) { return sticky.count(w) != 0; });
     EXPECT_EQ(Letters(plan.hide), c.hide) << c.what;
     EXPECT_EQ(plan.hideLast, Letter(c.hideLast)) << c.what;
     EXPECT_EQ(Letters(plan.show), c.show) << c.what;

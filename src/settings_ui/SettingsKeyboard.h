@@ -1,0 +1,44 @@
+// The "Keyboard" page: one row per command with its hotkey, a hotkey field that
+// records only the key, four modifier boxes and Clear. Every edit is stored at
+// once in the page's table; OK writes the table into the working copy.
+#pragma once
+
+#include <vector>
+
+#include "settings/Settings.h"
+#include "win/PropertyPage.h"
+
+class SettingsKeyboard : public win::PropertyPage {
+ public:
+  // selectCommand: the command whose row is selected first (NoCommandId: the
+  // first row). refused: the bindings the system would not register, marked in
+  // their rows.
+  SettingsKeyboard(Settings& working, int selectCommand, std::vector<Hotkey> refused);
+
+  // One entry per command in command order, once the page has been shown.
+  const std::vector<Hotkey>& Assignments() const { return assignments_; }
+
+ protected:
+  LONG OnApply() override;
+  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  void OnInitDialog();
+  void OnItemChanged(const NMLISTVIEW& change);
+  void OnClear();
+  // The field and the boxes into the selected row's entry and its cell.
+  void StoreIntoSelectedRow();
+  // The row's entry into the field and the boxes.
+  void ShowHotkey(int row);
+  void SetCellText(int row);
+  void FitColumns();
+  void EnableEditing(bool enable);
+  int SelectedRow() const;
+  HWND List() const;
+
+  Settings& working_;
+  int selectCommand_;
+  std::vector<Hotkey> refused_;
+  std::vector<Hotkey> assignments_;
+  bool showing_ = false;  // the page itself is filling the field and the boxes
+};

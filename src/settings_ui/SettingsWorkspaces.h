@@ -1,0 +1,48 @@
+// The "Workspaces" page: adds, renames, removes and reorders the workspace names
+// and writes them into the sheet's working copy at OK. The windows of a workspace
+// stay with its position; only the names move.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "win/PropertyPage.h"
+
+class SettingsWorkspaces : public win::PropertyPage {
+ public:
+  explicit SettingsWorkspaces(Settings& working);
+
+  // Every name the page has known, by index; rows refer to them by item data.
+  // Entries are only appended or overwritten, so an index stays valid.
+  const std::vector<std::string>& PageNames() const { return pageNames_; }
+
+ protected:
+  bool OnKillActive() override;
+  LONG OnApply() override;
+  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+ private:
+  void OnInitDialog();
+  void OnCommand(int id, int code);
+  void OnUp() { MoveSelected(-1); }
+  void OnDown() { MoveSelected(+1); }
+  void OnAdd();
+  void OnEdit();
+  void OnRemove();
+
+  void MoveSelected(int by);
+  // Puts a row with the text of pageNames_[index] at position row (-1: at the end)
+  // and selects it.
+  void InsertRow(int row, size_t index);
+  bool RowTextExists(const std::string& text) const;
+  // The list may not be left or applied empty; says so when it is.
+  bool RefuseEmpty();
+  void UpdateButtons();
+  int RowCount() const;
+  int Selected() const;
+  HWND List() const;
+
+  Settings& working_;
+  std::vector<std::string> pageNames_;
+};

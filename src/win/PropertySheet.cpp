@@ -1,0 +1,72 @@
+#include "win/PropertySheet.h"
+
+#include "win/Barrier.h"
+#include "win/Module.h"
+
+namespace win {
+
+namespace {
+// The sheet whose window is being made on this thread: the sheet's callback
+// carries no pointer of its own.
+thread_local PropertySheet* g_creating = nullptr;
+}  // namespace
+
+PropertySheet::PropertySheet(std::string caption) : caption_(std::move(caption)) {}
+
+PropertySheet::~PropertySheet() = default;
+
+void PropertySheet::AddPage(PropertyPage& page) { pages_.push_back(&page); }
+
+INT_PTR PropertySheet::DoModal(HWND owner) {
+  if (running_ || pages_.empty()) return -1;
+  std::vector<HPROPSHEETPAGE> handles;
+  for (PropertyPage* page : pages_) {
+    HPROPSHEETPAGE handle = page->CreatePage();
+    if (!handle) {
+      for (HPROPSHEETPAGE made : handles) DestroyPropertySheetPage(made);
+      return -1;
+    }
+    handles.push_back(handle);
+  }
+
+  PROPSHEETHEADERA header{};
+  header.dwSize = sizeof(header);
+  header.dwFlags = PSH_USECALLBACK | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP;
+  header.hwndParent = owner;
+  header.hInstance = Module::Instance();
+  header.pszCaption = caption_.c_str();
+  header.nPages = static_cast<UINT>(handles.size());
+  header.nStartPage = startPage_ < handles.size() ? static_cast<UINT>(startPage_) : 0;
+  header.phpage = handles.data();
+  header.pfnCallback = &PropertySheet::SheetCallback;
+
+  PropertySheet* outer = g_creating;
+  g_creating = this;
+  running_ = true;
+  // The sheet frees the page records.
+  const INT_PTR result = ::PropertySheetA(&header);
+  running_ = false;
+  g_creating = outer;
+  hwnd_ = nullptr;
+  return result;
+}
+
+bool PropertySheet::Cancel() {
+  if (!IsOpen()) return false;
+  // Through the sheet's own Cancel; its window goes when the sheet's loop ends,
+  // never from outside it, which would free the sheet under its loop.
+  SendMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+  return true;
+}
+
+int CALLBACK PropertySheet::SheetCallback(HWND hwnd, UINT msg, LPARAM) {
+  if (msg == PSCB_INITIALIZED && g_creating) {
+    PropertySheet* self = g_creating;
+    g_creating = nullptr;  // a sheet opened from inside this one binds itself
+    self->hwnd_ = hwnd;
+    Guarded([&] { self->OnInitialized(); });
+  }
+  return 0;
+}
+
+}  // namespace win

@@ -1,0 +1,155 @@
+#include "SheetProbes.h"
+
+#include <commctrl.h>
+
+#include "NotifyProbes.h"
+
+using qs::test::ProgramProcess;
+using qs::test::WaitFor;
+
+namespace sheet_test {
+
+const char kSheetCaption[] = "Quintessador Settings";
+const char kNameCaption[] = "Workspace";
+
+namespace {
+
+LRESULT SendWithin(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, msg, wParam, lParam, SMTO_NORMAL, 10000, &result);
+  return static_cast<LRESULT>(result);
+}
+
+// Memory in the program's process for a control's message that takes a pointer.
+class LentMemory {
+ public:
+  LentMemory(HANDLE process, size_t size)
+      : process_(process), at_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+  ~LentMemory() {
+    if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+  }
+  LentMemory(const LentMemory&) = delete;
+  LentMemory& operator=(const LentMemory&) = delete;
+  char* At(size_t offset = 0) const { return static_cast<char*>(at_) + offset; }
+  explicit operator bool() const { return at_ != nullptr; }
+  bool Write(size_t offset, const void* data, size_t size) const {
+    return WriteProcessMemory(process_, At(offset), data, size, nullptr) != FALSE;
+  }
+  bool Read(size_t offset, void* data, size_t size) const {
+    return ReadProcessMemory(process_, At(offset), data, size, nullptr) != FALSE;
+  }
+
+ private:
+  HANDLE process_;
+  void* at_;
+};
+
+}  // namespace
+
+void DoubleClickTrayIcon(const ProgramProcess& program) {
+  const UINT message = RegisterWindowMessageA("WM_TRAYICON");
+  for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    PostMessageA(program.MainWindow(), message, 0, m);
+  }
+}
+
+HWND WaitForSheet(const ProgramProcess& program) { return WaitForProgramDialog(program, kSheetCaption); }
+
+HWND OpenSheet(const ProgramProcess& program, UINT pageTemplate) {
+  DoubleClickTrayIcon(program);
+  HWND sheet = WaitForSheet(program);
+  if (sheet && pageTemplate) SendWithin(sheet, PSM_SETCURSELID, 0, pageTemplate);
+  return sheet;
+}
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendWithin(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+void PressSheetButton(HWND sheet, int button) { PostMessageA(sheet, PSM_PRESSBUTTON, button, 0); }
+
+bool WaitUntilGone(HWND window, DWORD budgetMs) {
+  return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, budgetMs);
+}
+
+HWND WaitForProgramDialog(const ProgramProcess& program, const char* caption) {
+  return qs::test::WaitForDialog(program, [caption](HWND d) { return qs::test::WindowText(d) == caption; });
+}
+
+HWND WaitForMessageBox(const ProgramProcess& program) {
+  return qs::test::WaitForDialog(program, [](HWND d) { return GetDlgItem(d, 0xFFFF) != nullptr; });
+}
+
+void Click(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+bool Checked(HWND dialog, int id) { return SendWithin(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TypeText(HWND edit, const std::string& text) {
+  SendWithin(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string ControlText(HWND control) {
+  char text[512] = "";
+  SendWithin(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::vector<std::string> ListBoxRows(HWND list) {
+  std::vector<std::string> rows;
+  const int count = static_cast<int>(SendWithin(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    // Asked for in wide characters: Wine hands the ANSI form of this message across
+    // processes in wide characters without converting them.
+    wchar_t wide[512] = L"";
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide), SMTO_NORMAL, 10000, &ignored);
+    char text[1024] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+int ListBoxSelection(HWND list) { return static_cast<int>(SendWithin(list, LB_GETCURSEL, 0, 0)); }
+
+void ClickListBoxRow(HWND list, int row, bool doubleClick) {
+  const int height = static_cast<int>(SendWithin(list, LB_GETITEMHEIGHT, 0, 0));
+  const int top = static_cast<int>(SendWithin(list, LB_GETTOPINDEX, 0, 0));
+  const LPARAM at = MAKELPARAM(10, (row - top) * height + height / 2);
+  PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(list, WM_LBUTTONUP, 0, at);
+  if (doubleClick) {
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+  }
+}
+
+std::string ListViewText(const ProgramProcess& program, HWND list, int row, int column) {
+  const size_t kText = 512;
+  LentMemory memory(program.Process(), sizeof(LVITEMA) + kText);
+  if (!memory) return "<no memory>";
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = memory.At(sizeof(LVITEMA));
+  item.cchTextMax = kText;
+  memory.Write(0, &item, sizeof(item));
+  SendWithin(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory.At()));
+  char text[kText] = "";
+  memory.Read(sizeof(LVITEMA), text, kText - 1);
+  return text;
+}
+
+int ListViewSelection(HWND list) {
+  return static_cast<int>(SendWithin(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+bool SelectListViewRow(const ProgramProcess& program, HWND list, int row) {
+  LentMemory memory(program.Process(), sizeof(LVITEMA));
+  if (!memory) return false;
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  memory.Write(0, &state, sizeof(state));
+  SendWithin(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(memory.At()));
+  return ListViewSelection(list) == row;
+}
+
+}  // namespace sheet_test

@@ -1,0 +1,409 @@
+// The settings sheet of the real program, opened and worked as a person does: a
+// double click on the tray icon, the pages' buttons, the name dialog, the hotkey
+// field and its boxes, OK and Cancel; what follows is read from the settings file,
+// the registry, the running workspaces and the hotkeys.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "NotifyProbes.h"
+#include "SheetProbes.h"
+#include "resource.h"
+#include "settings/SettingsFile.h"
+#include "app/SettingsStorage.h"
+#include "settings_ui/AutoStart.h"
+
+namespace qs::test {
+namespace {
+
+using namespace sheet_test;
+
+const char kPopupClass[] = "QsPopupAlarmWindow";
+const char kCardClass[] = "QsQuickInfoWindow";
+
+void WinKey(char key) { PressKeyWithModifiers(key, false, false, false, true); }
+
+std::string RunValue() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  char data[600] = "";
+  DWORD size = sizeof(data), type = 0;
+  const LONG result = RegQueryValueExA(key, kRunValueName, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return "<none>";
+  return type == REG_SZ ? std::string(data) : "<not a string>";
+}
+
+class SettingsSheetSystem : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = FreshTestFolder("SheetSystem-" +
+                              std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    appData_ = std::make_unique<LocalAppDataOverride>(folder_);
+    notify_test::MoveMouseTo(POINT{5, 5});
+    SetAutoStartEntry(false);
+  }
+  void TearDown() override {
+    program.Quit();
+    SetAutoStartEntry(false);  // the desktop's profile is shared by the whole run
+  }
+
+  std::string SettingsPath() const { return folder_ + "\\Quintessador\\settings.cfg"; }
+  void WriteSettings(const Settings& s) {
+    CreateDirectoryA((folder_ + "\\Quintessador").c_str(), nullptr);
+    WriteSettingsFile(s, SettingsPath());
+  }
+  Settings SavedSettings() const {
+    Settings s;
+    EXPECT_EQ(LoadSettingsFile(SettingsPath(), s), "");
+    return s;
+  }
+  // Starts the program with a window of the first workspace to watch.
+  void StartWithSample() {
+    ASSERT_TRUE(sample_.Start("SampleApp.exe", {"Sheet sample"}));
+    const std::vector<HWND> windows = sample_.WaitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    sampleWindow_ = windows.front();
+    ASSERT_TRUE(program.Start());
+  }
+  bool SampleVisible() const { return IsWindowVisible(sampleWindow_) != FALSE; }
+
+  // The workspaces page's name dialog after a click on Add or Edit...
+  HWND NameDialogAfter(HWND page, int button) {
+    Click(page, button);
+    return WaitForProgramDialog(program, kNameCaption);
+  }
+  void EnterName(HWND dialog, const std::string& name) {
+    TypeText(GetDlgItem(dialog, IDC_WORKSPACE_NAME_EDIT), name);
+    Click(dialog, IDOK);
+  }
+  // The text and caption of the next message box; it is closed with OK.
+  std::pair<std::string, std::string> AnswerMessageBox() {
+    HWND box = WaitForMessageBox(program);
+    if (!box) return {"<no box>", ""};
+    std::pair<std::string, std::string> seen{WindowText(box), MessageBoxText(box)};
+    PressButton(box, IDOK);
+    WaitUntilGone(box);
+    return seen;
+  }
+
+  std::string folder_;
+  std::unique_ptr<LocalAppDataOverride> appData_;
+  ProgramProcess program;
+  HelperProcess sample_;
+  HWND sampleWindow_ = nullptr;
+};
+
+TEST_F(SettingsSheetSystem, ADoubleClickOnTheTrayIconOpensOneSheetOnTheWorkspacesPageAndCancelKeepsTheFile) {
+  Settings s;
+  s.SetDefaults();
+  WriteSettings(s);
+  const std::string before = ReadFile(SettingsPath());
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  EXPECT_EQ(ClassName(GetDlgItem(page, IDC_WORKSPACES_LIST)), "ListBox") << "the workspaces page first";
+  // A second request while it is open opens nothing.
+  DoubleClickTrayIcon(program);
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(ProcessWindows(program.Pid(), "#32770", kSheetCaption, true).size(), 1u);
+
+  Click(page, IDC_WORKSPACES_REMOVE);  // an edit that Cancel throws away
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(ReadFile(SettingsPath()), before);
+}
+
+TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFileAndTheWorkspaces) {
+  StartWithSample();
+  HWND sheet = OpenSheet(program);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  HWND list = GetDlgItem(page, IDC_WORKSPACES_LIST);
+
+  HWND dialog = NameDialogAfter(page, IDC_WORKSPACES_ADD);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, IDC_WORKSPACE_NAME_EDIT)), "New Workspace");
+  EnterName(dialog, "Games");
+  ASSERT_TRUE(WaitUntilGone(dialog));
+
+  ClickListBoxRow(list, 1, true);  // a double click on E-Mail edits it
+  dialog = WaitForProgramDialog(program, kNameCaption);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(ControlText(GetDlgItem(dialog, IDC_WORKSPACE_NAME_EDIT)), "E-Mail");
+  EnterName(dialog, "Mail");
+  ASSERT_TRUE(WaitUntilGone(dialog));
+
+  ClickListBoxRow(list, 2);  // Internet to the top
+  Click(page, IDC_WORKSPACES_UP);
+  Click(page, IDC_WORKSPACES_UP);
+  ClickListBoxRow(list, 3);  // Entertainment goes
+  Click(page, IDC_WORKSPACES_REMOVE);
+  ASSERT_TRUE(WaitFor([&] { return ListBoxRows(list).size() == 4; }));
+  EXPECT_EQ(ListBoxRows(list), (std::vector<std::string>{"Internet", "Work", "Mail", "Games"}));
+
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(SavedSettings().Workspaces, (std::vector<std::string>{"Internet", "Work", "Mail", "Games"}));
+
+  // The windows stay with the positions: the sample is still on the first workspace,
+  // and the second now carries the name "Work".
+  EXPECT_TRUE(SampleVisible());
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  HWND popup = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (popup = program.FindVisibleWindow(kPopupClass)) != nullptr; }));
+  const RECT r = notify_test::WindowRect(popup);
+  EXPECT_EQ(r.right - r.left, TextExtent("Lucida Sans", 23, "Work").cx + 50);
+  WinKey('1');
+  EXPECT_TRUE(WaitFor([&] { return SampleVisible(); }));
+}
+
+TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessages) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  HWND dialog = NameDialogAfter(page, IDC_WORKSPACES_ADD);
+  ASSERT_TRUE(dialog);
+  EnterName(dialog, "Work");
+  EXPECT_EQ(AnswerMessageBox(),
+            std::make_pair(std::string("Name already exists"),
+                           std::string("Provided name already exists.\nWorkspace should have an unique not empty name.")));
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays for another name";
+  PressButton(dialog, IDCANCEL);
+  ASSERT_TRUE(WaitUntilGone(dialog));
+
+  HWND list = GetDlgItem(page, IDC_WORKSPACES_LIST);
+  for (int i = 0; i < 4; ++i) Click(page, IDC_WORKSPACES_REMOVE);
+  ASSERT_TRUE(WaitFor([&] { return ListBoxRows(list).empty(); }));
+  const std::pair<std::string, std::string> empty{"There are no workspaces",
+                                                  "You should specify at least one workspace"};
+  PostMessageA(sheet, PSM_SETCURSEL, 1, 0);  // another tab
+  EXPECT_EQ(AnswerMessageBox(), empty);
+  EXPECT_EQ(CurrentPage(sheet), page);
+  PressSheetButton(sheet, PSBTN_OK);
+  EXPECT_EQ(AnswerMessageBox(), empty);
+  EXPECT_TRUE(IsWindowVisible(sheet)) << "OK is refused too";
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+}
+
+TEST_F(SettingsSheetSystem, WinKAssignedThroughTheFieldAndTheWinBoxSwitchesAndClearTakesAHotkeyAway) {
+  StartWithSample();
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  HWND list = GetDlgItem(page, IDC_KEYBOARD_LIST);
+  ASSERT_EQ(ClassName(list), "SysListView32");
+  ASSERT_TRUE(SelectListViewRow(program, list, 11));
+  ASSERT_EQ(ListViewText(program, list, 11, 0), "Next workspace");
+  EXPECT_TRUE(Checked(page, IDC_KEYBOARD_CTRL));  // Ctrl+Alt+Right
+
+  // Into the field with the mouse, then the key.
+  SetForegroundWindow(sheet);
+  ASSERT_TRUE(notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(GetDlgItem(page, IDC_KEYBOARD_HOTKEY)))));
+  ASSERT_TRUE(program.RoundTrip());
+  PressKey('K');
+  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Ctrl+Alt+K"; }))
+      << ListViewText(program, list, 11, 1);
+  Click(page, IDC_KEYBOARD_CTRL);
+  Click(page, IDC_KEYBOARD_ALT);
+  Click(page, IDC_KEYBOARD_WIN);
+  EXPECT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Win+K"; }));
+
+  ASSERT_TRUE(SelectListViewRow(program, list, 13));  // Move active window to, Win+A
+  Click(page, IDC_KEYBOARD_CLEAR);
+  EXPECT_TRUE(WaitFor([&] { return ListViewText(program, list, 13, 1).empty(); }));
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+
+  const Settings saved = SavedSettings();
+  bool winK = false;
+  for (const Hotkey& h : saved.Hotkeys) {
+    EXPECT_NE(h.command, 13) << "cleared";
+    if (h.command == 11) winK = h.key == 'K' && h.modifiers == ModWin;
+  }
+  EXPECT_TRUE(winK);
+  WinKey('K');
+  EXPECT_TRUE(WaitFor([&] { return !SampleVisible(); })) << "Win+K switched to the next workspace";
+}
+
+TEST_F(SettingsSheetSystem, TheAutostartBoxWritesAndRemovesTheQuotedRunValue) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MISC);
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART)) << "on by default";
+  EXPECT_EQ(RunValue(), "<none>") << "nothing before OK";
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  const std::string value = RunValue();
+  EXPECT_EQ(CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, value.c_str(), -1,
+                           ("\"" + ProgramPath() + "\"").c_str(), -1),
+            CSTR_EQUAL)
+      << value;
+
+  sheet = OpenSheet(program, IDD_SETTINGS_MISC);
+  ASSERT_TRUE(sheet);
+  Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);
+  ASSERT_TRUE(WaitFor([&] { return !Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART); }));
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(RunValue(), "<none>");
+  EXPECT_FALSE(SavedSettings().AutoStartWithOS);
+}
+
+// Dark text pixels of the card's right half: the hotkeys.
+int CardHotkeyInk(const ProgramProcess& program) {
+  HWND card = nullptr;
+  const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONDOWN);
+  PostMessageA(program.MainWindow(), trayMessage, 0, WM_LBUTTONUP);
+  if (!WaitFor([&] { return (card = program.FindVisibleWindow(kCardClass)) != nullptr && notify_test::Opacity(card) > 0; },
+               GetDoubleClickTime() * 2 + 5000)) {
+    return -1;
+  }
+  program.RoundTrip();
+  WaitFor([] { return false; }, 200);  // painted
+  const RECT r = notify_test::WindowRect(card);
+  const int ink = ScreenShot(RECT{r.left + 150, r.top + 30, r.right - 4, r.bottom - 4}).Count(RGB(0, 0, 0), 90);
+  // Hidden again, so the next showing paints afresh.
+  HWND sheet = OpenSheet(program);
+  if (sheet) PressSheetButton(sheet, PSBTN_CANCEL);
+  WaitUntilGone(sheet);
+  return ink;
+}
+
+TEST_F(SettingsSheetSystem, AHotkeyHeldByAnotherProgramIsMarkedUntilItIsFreeAndAppliedAgain) {
+  HelperProcess holder;
+  ASSERT_TRUE(holder.Start("HotkeyHolder.exe", {std::to_string(MOD_CONTROL | MOD_ALT), std::to_string(VK_F9)}));
+  ASSERT_EQ(holder.WaitForWindows(1).size(), 1u);
+  Settings s;
+  s.SetDefaults();
+  for (Hotkey& h : s.Hotkeys) {
+    if (h.command == 11) h = Hotkey{11, VK_F9, ModCtrl | ModAlt};
+  }
+  WriteSettings(s);
+  StartWithSample();
+
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  HWND list = GetDlgItem(CurrentPage(sheet), IDC_KEYBOARD_LIST);
+  EXPECT_EQ(ListViewText(program, list, 11, 1), "Ctrl+Alt+F9 (in use by another program)");
+  EXPECT_EQ(ListViewText(program, list, 10, 1), "Ctrl+Alt+Left");
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  const int markedInk = CardHotkeyInk(program);
+
+  holder.Kill();
+  ASSERT_TRUE(holder.WaitForExit(10000));
+  // Still marked until the bindings are registered again: OK without a change does it.
+  sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  list = GetDlgItem(CurrentPage(sheet), IDC_KEYBOARD_LIST);
+  EXPECT_EQ(ListViewText(program, list, 11, 1), "Ctrl+Alt+F9 (in use by another program)");
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+
+  sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  list = GetDlgItem(CurrentPage(sheet), IDC_KEYBOARD_LIST);
+  EXPECT_EQ(ListViewText(program, list, 11, 1), "Ctrl+Alt+F9");
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  const int plainInk = CardHotkeyInk(program);
+  // The mark is some thirty more characters of the card's bold hotkey text.
+  EXPECT_GT(markedInk, plainInk + 150) << markedInk << " against " << plainInk;
+
+  PressKeyWithModifiers(VK_F9, true, true, false, false);
+  EXPECT_TRUE(WaitFor([&] { return !SampleVisible(); })) << "Ctrl+Alt+F9 switched to the next workspace";
+}
+
+// The orange pixels of the program's icon in the notification area.
+int TrayIconInk() {
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  RECT area{};
+  GetWindowRect(tray, &area);
+  return ScreenShot(area).Count(RGB(255, 170, 40), 12);
+}
+
+TEST_F(SettingsSheetSystem, TheTrayIconComesBackOnceWhenTheTaskbarIsMadeAgain) {
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(WaitFor(TrayShowsProgramIcon));
+  const int once = TrayIconInk();
+  const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+
+  // A restarted shell has lost every icon: take ours away as it would be.
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = sizeof(icon);
+  icon.hWnd = program.MainWindow();
+  icon.uID = IDI_TRAY;
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &icon));
+  ASSERT_TRUE(WaitFor([] { return !TrayShowsProgramIcon(); }));
+  DWORD_PTR ignored = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), taskbarCreated, 0, 0, SMTO_NORMAL, 5000, &ignored));
+  ASSERT_TRUE(WaitFor(TrayShowsProgramIcon)) << "the icon is back";
+  WaitFor([] { return false; }, 300);  // the tray repaints
+  EXPECT_EQ(TrayIconInk(), once);
+
+  // The message while the icon is still there adds no second one.
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), taskbarCreated, 0, 0, SMTO_NORMAL, 5000, &ignored));
+  ASSERT_TRUE(program.RoundTrip());
+  WaitFor([] { return false; }, 300);
+  EXPECT_EQ(TrayIconInk(), once);
+  // And it still answers: a right click opens the menu.
+  PostMessageA(program.MainWindow(), RegisterWindowMessageA("WM_TRAYICON"), 0, WM_RBUTTONUP);
+  HWND menu = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (menu = program.FindVisibleWindow("#32768")) != nullptr; }));
+  PressKey(VK_ESCAPE);
+  WaitFor([&] { return program.FindVisibleWindow("#32768") == nullptr; });
+}
+
+TEST_F(SettingsSheetSystem, QuittingWhileTheSheetIsOpenEndsCleanly) {
+  StartWithSample();
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MISC);
+  ASSERT_TRUE(sheet);
+  Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);  // an edit that is not applied
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  DWORD code = 0;
+  ASSERT_TRUE(program.WaitForExit(20000, &code));
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(WaitFor([&] { return SampleVisible(); })) << "the hidden window came back";
+  EXPECT_TRUE(SavedSettings().AutoStartWithOS);
+  EXPECT_EQ(RunValue(), "<none>");
+}
+
+TEST_F(SettingsSheetSystem, TheEndOfTheSessionWhileTheSheetAndTheNameDialogAreOpenEndsCleanly) {
+  StartWithSample();
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  HWND sheet = OpenSheet(program);
+  ASSERT_TRUE(sheet);
+  HWND dialog = NameDialogAfter(CurrentPage(sheet), IDC_WORKSPACES_ADD);
+  ASSERT_TRUE(dialog);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 5000, &result));
+  EXPECT_TRUE(FileExists(SettingsPath())) << "saved before the answer";
+  EXPECT_TRUE(WaitFor([&] { return SampleVisible(); })) << "the hidden window came back";
+  DWORD code = 0;
+  ASSERT_TRUE(program.WaitForExit(20000, &code));
+  EXPECT_EQ(code, 1u);
+  EXPECT_EQ(SavedSettings().Workspaces.size(), 4u);
+}
+
+}  // namespace
+}  // namespace qs::test

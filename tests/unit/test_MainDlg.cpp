@@ -1,0 +1,94 @@
+// The hidden main window of the program, created in this process as the program
+// creates it: the parts it registers and starts, and the messages it answers. It
+// lives once per process (stopping it frees the workspace manager for good), so the
+// tests share one.
+#include "app/MainDlg.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "app/Application.h"
+#include "commands/HotkeysSupportPart.h"
+#include "notify/InformWndPart.h"
+#include "notify/QuickInfoPart.h"
+#include "wintools/RollUpDownPart.h"
+#include "workspaces/VirtualDesktopPart.h"
+
+namespace qs::test {
+namespace {
+
+template <class Part>
+bool IsA(IApplicationPart* part) {
+  return dynamic_cast<Part*>(part) != nullptr;
+}
+
+struct RegisteredPart {
+  const char* name;
+  bool (*hasItsClass)(IApplicationPart*);
+};
+
+// Every part of the program, in the order of every broadcast. A new part goes into
+// its place here.
+const RegisteredPart kParts[] = {
+    {"VirtDesks", IsA<VirtualDesktopPart>},
+    {"Hotkeys", IsA<HotkeysSupportPart>},
+    {"InformWindow", IsA<InformWndPart>},
+    {"RollUpDown", IsA<RollUpDownPart>},
+    {"QuickInfo", IsA<QuickInfoPart>},
+};
+
+class MainWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    redirect_ = new LocalAppDataOverride(FreshTestFolder("MainWindow"));
+    dialog_ = new CMainDlg();
+    dialog_->Create(nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (dialog_->IsWindow()) dialog_->Destroy();
+    delete dialog_;
+    delete redirect_;
+  }
+
+  static LocalAppDataOverride* redirect_;
+  static CMainDlg* dialog_;
+};
+
+LocalAppDataOverride* MainWindow::redirect_ = nullptr;
+CMainDlg* MainWindow::dialog_ = nullptr;
+
+TEST_F(MainWindow, RegistersEveryPartInItsPlaceAndStartsThem) {
+  ASSERT_TRUE(dialog_->IsWindow());
+  const Application& app = Application::Instance();
+  ASSERT_EQ(app.parts.size(), std::size(kParts));
+  for (size_t i = 0; i < app.parts.size(); ++i) {
+    EXPECT_EQ(app.parts[i].first, kParts[i].name) << "place " << i;
+    EXPECT_TRUE(kParts[i].hasItsClass(app.parts[i].second.get())) << kParts[i].name;
+  }
+  EXPECT_EQ(app.virtualDesktops, app.FindPart("VirtDesks"));
+  EXPECT_EQ(app.mainWindow, dialog_->hwnd());
+  EXPECT_FALSE(app.settingsPath.empty()) << "the parts were not started";
+}
+
+// Timers of other parts may run on the main window: only the tray icon's own one
+// decides on a single click, which shows the quick help card.
+TEST_F(MainWindow, OnlyTheTrayIconsOwnTimerShowsTheQuickHelpCard) {
+  ASSERT_TRUE(dialog_->IsWindow());
+  auto cardShown = [] {
+    return !ProcessWindows(GetCurrentProcessId(), "QsQuickInfoWindow", nullptr, true).empty();
+  };
+  ASSERT_FALSE(cardShown());
+  PostMessageA(dialog_->hwnd(), WM_TIMER, TrayIcon::kClickTimer + 7, 0);
+  EXPECT_FALSE(WaitFor(cardShown, 300)) << "another timer showed the card";
+  PostMessageA(dialog_->hwnd(), WM_TIMER, TrayIcon::kClickTimer, 0);
+  EXPECT_TRUE(WaitFor(cardShown)) << "the tray icon's timer did not show the card";
+}
+
+}  // namespace
+}  // namespace qs::test
