@@ -4,17 +4,18 @@
 #include "app/Application.h"
 #include "app/SettingsTransfer.h"
 #include "commands/HotkeysSupportPart.h"
+#include "menuhook/MenuHook.h"
 #include "notify/InformWndPart.h"
 #include "notify/QuickInfoPart.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
 #include "win/Module.h"
 #include "wintools/RollUpDownPart.h"
+#include "wintools/SystemMenuPart.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace {
 const char kTrayMessageName[] = "WM_TRAYICON";
-const char kHookMessageName[] = "QUILLNEST_MENU_MSG-{174F9648-279F-426c-ADBC-1088740AE3BF}";
 const char kTrayTip[] = "Quintessador";
 // Broadcast by the shell when its taskbar is made, as after a restart of the shell.
 const char kTaskbarCreatedName[] = "TaskbarCreated";
@@ -36,7 +37,7 @@ void CMainDlg::OnTraySingleClick() {
 }
 
 void CMainDlg::OnInitDialog() {
-  hookMessage_ = RegisterWindowMessageA(kHookMessageName);
+  hookMessage_ = RegisterWindowMessageA(QS_MENU_MESSAGE_NAME);
   trayMessage_ = RegisterWindowMessageA(kTrayMessageName);
   taskbarCreatedMessage_ = RegisterWindowMessageA(kTaskbarCreatedName);
 
@@ -59,11 +60,13 @@ void CMainDlg::OnInitDialog() {
   defaultMenuItem_ = ID_SETTINGS_SETUP;
 
   Application& app = Application::Instance();
+  systemMenu_ = new SystemMenuPart();
+  quickInfo_ = new QuickInfoPart();
   hotkeys_ = new HotkeysSupportPart();
   app.RegisterPart("Hotkeys", hotkeys_);
   app.RegisterPart("InformWindow", new InformWndPart());
   app.RegisterPart("RollUpDown", new RollUpDownPart());
-  quickInfo_ = new QuickInfoPart();
+  app.RegisterPart("SysMenu", systemMenu_);
   app.RegisterPart("QuickInfo", quickInfo_);
   app.StartParts(hwnd());
 }
@@ -131,6 +134,7 @@ void CMainDlg::OnDestroy() {
   }
   Application::Instance().StopParts();
   hotkeys_ = nullptr;
+  systemMenu_ = nullptr;
   quickInfo_ = nullptr;
 }
 
@@ -149,7 +153,10 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     default:
       break;
   }
-  if (msg == hookMessage_ && hookMessage_) return 0;
+  if (msg == hookMessage_ && hookMessage_) {
+    // From any process: the part checks what it is given.
+    return systemMenu_ ? systemMenu_->OnHookMessage(wParam, lParam) : 0;
+  }
   switch (msg) {
     case kForgetWindowMessage:
       if (VirtualDesktopPart* desktops = Application::Instance().virtualDesktops) {

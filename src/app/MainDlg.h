@@ -9,6 +9,7 @@
 
 class HotkeysSupportPart;
 class QuickInfoPart;
+class SystemMenuPart;
 
 class CMainDlg : public win::Dialog, public win::MessageFilter, public win::IdleHandler, public TrayIcon {
  public:
@@ -38,6 +39,7 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   UINT hookMessage_ = 0;
   UINT taskbarCreatedMessage_ = 0;
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
+  SystemMenuPart* systemMenu_ = nullptr;   // likewise; answers the hook library's message
   QuickInfoPart* quickInfo_ = nullptr;     // likewise; shown by a single tray click
   win::Icon largeIcon_;
   win::Icon smallIcon_;

@@ -17,7 +17,9 @@
 #include "commands/HotkeysSupportPart.h"
 #include "notify/InformWndPart.h"
 #include "notify/QuickInfoPart.h"
+#include "menuhook/MenuHook.h"
 #include "wintools/RollUpDownPart.h"
+#include "wintools/SystemMenuPart.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace qs::test {
@@ -40,6 +42,7 @@ const RegisteredPart kParts[] = {
     {"Hotkeys", IsA<HotkeysSupportPart>},
     {"InformWindow", IsA<InformWndPart>},
     {"RollUpDown", IsA<RollUpDownPart>},
+    {"SysMenu", IsA<SystemMenuPart>},
     {"QuickInfo", IsA<QuickInfoPart>},
 };
 
@@ -88,6 +91,24 @@ TEST_F(MainWindow, OnlyTheTrayIconsOwnTimerShowsTheQuickHelpCard) {
   EXPECT_FALSE(WaitFor(cardShown, 300)) << "another timer showed the card";
   PostMessageA(dialog_->hwnd(), WM_TIMER, TrayIcon::kClickTimer, 0);
   EXPECT_TRUE(WaitFor(cardShown)) << "the tray icon's timer did not show the card";
+}
+
+// The hook library's message reaches the SysMenu part, and its answer the sender.
+TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
+  ASSERT_TRUE(dialog_->IsWindow());
+  const UINT message = RegisterWindowMessageA(QS_MENU_MESSAGE_NAME);
+  auto send = [&](WPARAM code, HWND window) {
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(dialog_->hwnd(), message, code, reinterpret_cast<LPARAM>(window), SMTO_NORMAL,
+                                    5000, &result));
+    return result;
+  };
+  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61389u) << "nothing handed out yet";
+  // A menu opening on a window with a system menu (its own will do) hands out the
+  // identifiers of the default four workspaces and the roll entry.
+  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
+  EXPECT_EQ(send(MenuClosed, dialog_->hwnd()), 0u);
+  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+// Looking at the hook library from outside: its shared values as this process sees
+// them through the program's copy, a listener on the program's main window, and the
+// SysMenuApp helper, an application the library reaches through the hooks.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../helpers/QsHookSpy.h"
+#include "Harness.h"
+
+namespace qs::test {
+
+// The hook library's registered message.
+UINT MenuHookMessage();
+
+// The program's own copy of the hook library (beside Quintessador.exe), loaded into
+// this process: the one file whose shared section the program and every process it
+// hooks map. nullptr when it did not load from there.
+HMODULE ProgramHookLibrary();
+// Its five shared values as this process sees them; empty without the library.
+std::vector<DWORD> SharedHookValues();
+
+// Writes down, in order, every arrival of the hook library's message at one window
+// of another process, through hooks on that window's thread.
+class HookSpy {
+ public:
+  ~HookSpy();
+  bool Start(HWND window);
+  std::vector<SpyArrival> Arrivals() const;
+  // Polls until some arrival satisfies which.
+  bool WaitForArrival(const std::function<bool(const SpyArrival&)>& which, DWORD budgetMs = 10000) const;
+
+ private:
+  HMODULE library_ = nullptr;
+};
+
+// The SysMenuApp helper: one captioned window in a process of its own.
+class SysMenuApplication {
+ public:
+  bool Start(const std::string& title = "System menu application");
+  HWND Window() const { return window_; }
+  DWORD Pid() const { return process_.Pid(); }
+  bool IsRunning() const { return process_.IsRunning(); }
+
+  // WM_SYSCOMMANDs its window procedure has received, and popup menus it has shown.
+  long SysCommands() const;
+  long MenusOpened() const;
+  // Posts a system command, as a menu choice does, and waits until its window
+  // procedure has received it (the hooks are done with it by then).
+  bool PostSysCommand(WPARAM command, LPARAM lParam = 0);
+  // Opens its system menu as Alt+Space does; returns once the menu shows.
+  bool OpenSystemMenu();
+  bool EndMenu();
+
+  // A shared value of the hook library as the helper sees it; kNotLoaded when the
+  // library is not loaded there.
+  static constexpr DWORD kNotLoaded = 0xFFFFFFFF;
+  DWORD SharedValue(int index) const;
+  // InstallMenu of its window through the library loaded there: 1, 0, or kNotLoaded.
+  DWORD InstallThroughIt() const;
+  // Waits until the library is loaded there and reports to notifyWindow.
+  bool WaitForLibrary(HWND notifyWindow, DWORD budgetMs = 10000) const;
+  // Microseconds for rounds of work of a kind (see SysMenuApp.cpp), or -1.
+  long long Time(int kind, long rounds) const;
+
+ private:
+  DWORD Ask(UINT msg, WPARAM wParam, LPARAM lParam, DWORD budgetMs = 10000) const;
+  HelperProcess process_;
+  HWND window_ = nullptr;
+};
+
+}  // namespace qs::test

@@ -1,0 +1,88 @@
+// The Handy menu's identifiers, what each asks for, the roll entry's text and the
+// guard against a command that arrives twice.
+#include "wintools/HandyMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/CommandNames.h"
+
+namespace {
+
+TEST(HandyMenu, IdentifiersDependOnTheWorkspacesAndTheRollPartAlone) {
+  const struct {
+    unsigned workspaces;
+    bool roll;
+    int lastMoveTo, sticky, topmost, rollId, last;
+  } cases[] = {
+      {4, true, 61393, 61394, 61396, 61397, 61397},
+      {4, false, 61393, 61394, 61396, 0, 61396},
+      {1, true, 61390, 61391, 61393, 61394, 61394},
+      {10, true, 61399, 61400, 61402, 61403, 61403},  // the most there can be: still below SC_SIZE
+      {0, false, 61389, 61390, 61392, 0, 61392},
+  };
+  for (const auto& c : cases) {
+    const HandyMenuIds ids = HandyMenuIdsFor(c.workspaces, c.roll);
+    EXPECT_EQ(ids.lastMoveToId, c.lastMoveTo) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.stickyId, c.sticky) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.topmostId, c.topmost) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.rollId, c.rollId) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.LastId(), c.last) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.idCount, static_cast<int>(c.workspaces) + (c.roll ? 4 : 3));
+  }
+  EXPECT_EQ(HandyMenuIds().LastId(), 61389) << "before any build nothing is in use";
+}
+
+TEST(HandyMenu, EachIdentifierOfABuildAsksForItsEntry) {
+  const HandyMenuIds ids = HandyMenuIdsFor(4, true);
+  const struct {
+    int id;
+    HandyAction action;
+    unsigned workspace;
+  } cases[] = {
+      {61390, HandyAction::MoveTo, 0},  {61393, HandyAction::MoveTo, 3}, {61394, HandyAction::Sticky, 0},
+      {61395, HandyAction::None, 0},    {61396, HandyAction::Topmost, 0}, {61397, HandyAction::Roll, 0},
+      {61398, HandyAction::None, 0},    {61389, HandyAction::None, 0},   {0, HandyAction::None, 0},
+  };
+  for (const auto& c : cases) {
+    const HandyChoice choice = HandyChoiceFor(ids, c.id);
+    EXPECT_EQ(choice.action, c.action) << c.id;
+    EXPECT_EQ(choice.workspace, c.workspace) << c.id;
+    EXPECT_EQ(ids.Contains(c.id), c.id >= 61390 && c.id <= 61397) << c.id;
+  }
+  // Without the roll part its number is no entry, and 0 is never one.
+  const HandyMenuIds bare = HandyMenuIdsFor(4, false);
+  EXPECT_EQ(HandyChoiceFor(bare, 61397).action, HandyAction::None);
+  EXPECT_EQ(HandyChoiceFor(HandyMenuIds(), 0).action, HandyAction::None);
+}
+
+TEST(HandyMenu, TheRollEntryNamesTheFirstRollHotkeyAfterATab) {
+  const Hotkey ctrlR{WindowRollCommandId, 'R', ModCtrl};
+  const Hotkey winShiftF2{WindowRollCommandId, 0x71, ModWin | ModShift};
+  const Hotkey other{NextDesktopCommandId, 'N', ModCtrl};
+  const struct {
+    bool rolled;
+    std::vector<Hotkey> hotkeys;
+    const char* label;
+  } cases[] = {
+      {false, {}, "Roll Window Up"},
+      {true, {}, "Unroll Window Down"},
+      {false, {other}, "Roll Window Up"},
+      {false, {other, ctrlR}, "Roll Window Up\tCtrl+R"},
+      {true, {winShiftF2, ctrlR}, "Unroll Window Down\tShift+Win+F2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RollEntryLabel(c.rolled, c.hotkeys), c.label);
+}
+
+TEST(HandyMenu, ACommandWithinAHundredMillisecondsOfTheLastIsARepeat) {
+  const struct {
+    uint32_t now, last;
+    bool fresh;
+  } cases[] = {
+      {1000, 900, false}, {1001, 900, true}, {900, 900, false},
+      {20, 0xFFFFFFF0u, false},  // the tick wrapped around 36 ms ago
+      {200, 0xFFFFFFF0u, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsFreshHandyCommand(c.now, c.last), c.fresh) << c.now << " " << c.last;
+}
+
+}  // namespace
