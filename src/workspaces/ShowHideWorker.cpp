@@ -60,6 +60,13 @@ struct LaneStep {
   HWND window;
   bool visible;
   unsigned generation;
+  DWORD thread;  // of the window
+};
+
+// A window whose thread is asked whether it answers.
+struct Probe {
+  HWND window;
+  DWORD thread;
 };
 
 struct AskedRequest {
@@ -71,13 +78,14 @@ struct AskedRequest {
 
 // A list of steps one lane carries out in order, and what came of them.
 struct LaneTask {
-  std::vector<HWND> probes;    // one window for each thread to ask first, all at once
+  std::vector<Probe> probes;   // one window for each thread to ask first, all at once
   std::unordered_set<DWORD> silent;  // threads that did not answer the last time
   std::vector<LaneStep> steps;
   std::vector<HWND> stacking;  // for a restack: the wanted order, top first
   std::atomic<size_t> next{0};  // the step under way
   std::atomic<bool> abandoned{false};
   win::KernelHandle done{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+  win::KernelHandle gate{CreateEventA(nullptr, TRUE, TRUE, nullptr)};  // the steps wait for it
 
   std::mutex lock;  // the lane may still add to these after the worker left it behind
   std::unordered_map<DWORD, bool> answering;  // by thread: known before, or found out by the lane
@@ -89,8 +97,7 @@ struct LaneTask {
   }
 
   // Whether the window's thread answers: asked once per job, with a short bound.
-  bool Answers(HWND window) {
-    const DWORD thread = ThreadOf(window);
+  bool Answers(HWND window, DWORD thread) {
     {
       std::lock_guard<std::mutex> guard(lock);
       auto it = answering.find(thread);
@@ -166,6 +173,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
 
   void Run(LaneTask& task) {
     ProbeAll(task);
+    WaitForSingleObject(task.gate, INFINITE);
     for (size_t i = 0; i < task.steps.size(); ++i) {
       if (task.abandoned) return;
       task.next = i;
@@ -189,13 +197,17 @@ class Lane : public std::enable_shared_from_this<Lane> {
   // and waits at most the probe bound for the last answer.
   void ProbeAll(LaneTask& task) {
     if (task.probes.empty()) return;
+    if (task.probes.size() == 1) {
+      task.Answers(task.probes[0].window, task.probes[0].thread);  // one thread: one plain round trip
+      return;
+    }
     t_lane = this;
     ++round_;
     answered_.assign(task.probes.size(), false);
     answers_ = 0;
     size_t asked = 0;
     for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) {
-      HWND window = task.probes[i];
+      HWND window = task.probes[i].window;
       if (IsHungAppWindow(window)) continue;  // long past answering
       const ULONG_PTR data = (static_cast<ULONG_PTR>(round_ & 0xFFFF) << 16) | i;
       if (SendMessageCallbackA(window, WM_NULL, 0, 0, &Lane::OnAnswer, data)) ++asked;
@@ -205,7 +217,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
     // as answering once it answers.
     size_t expected = 0;
     for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) {
-      if (!task.silent.count(ThreadOf(task.probes[i]))) ++expected;
+      if (!task.silent.count(task.probes[i].thread)) ++expected;
     }
     while (answers_ < asked && AnsweredExpected(task) < expected) {
       const DWORD waited = GetTickCount() - start;
@@ -215,13 +227,13 @@ class Lane : public std::enable_shared_from_this<Lane> {
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       }  // the answers arrive in here
     }
-    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) task.Known(ThreadOf(task.probes[i]), answered_[i]);
+    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) task.Known(task.probes[i].thread, answered_[i]);
   }
 
   size_t AnsweredExpected(const LaneTask& task) const {
     size_t count = 0;
     for (size_t i = 0; i < answered_.size(); ++i) {
-      if (answered_[i] && !task.silent.count(ThreadOf(task.probes[i]))) ++count;
+      if (answered_[i] && !task.silent.count(task.probes[i].thread)) ++count;
     }
     return count;
   }
@@ -239,7 +251,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
 
   void Change(LaneTask& task, const LaneStep& step) {
     if (!wishes_->IsCurrent(step.window, step.generation)) return;  // a newer wish overtook it
-    const bool answers = task.Answers(step.window);
+    const bool answers = task.Answers(step.window, step.thread);
     if (!wishes_->BeginRequest()) return;
     const int command = step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE;
     if (answers) {
@@ -248,8 +260,8 @@ class Lane : public std::enable_shared_from_this<Lane> {
       ShowWindowAsync(step.window, command);
     }
     wishes_->EndRequest();
-    if (answers && IsVisible(step.window) == step.visible) {
-      wishes_->Settle(step.window, step.generation);
+    if (answers) {
+      wishes_->Settle(step.window, step.generation);  // done when the call returns
     } else {
       task.Asked({step.window, step.visible, step.generation, GetTickCount()});
     }
@@ -266,7 +278,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
     if (wanted.size() < 2 || StackingOf(wanted) == wanted) return;
     for (size_t i = 1; i < wanted.size(); ++i) {
       UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-      if (!task.Answers(wanted[i])) flags |= SWP_ASYNCWINDOWPOS;
+      if (!task.Answers(wanted[i], ThreadOf(wanted[i]))) flags |= SWP_ASYNCWINDOWPOS;
       if (!wishes_->BeginRequest()) return;
       SetWindowPos(wanted[i], wanted[i - 1], 0, 0, 0, 0, flags);
       wishes_->EndRequest();
@@ -354,8 +366,9 @@ struct ShowHideWorker::Core {
           jobs.pop_front();
           busy = true;
         }
-        Execute(job);
-        CheckPending();
+        // A job that fails (memory, say) is given up; the next ones still run.
+        win::Guarded([&] { Execute(job); });
+        win::Guarded([&] { CheckPending(); });
       }
     }
     for (auto& lane : lanes) lane->Retire();
@@ -372,45 +385,55 @@ struct ShowHideWorker::Core {
 
   void Execute(const ShowHideJob& job) {
     answering.clear();
-    if (job.recordBefore) WriteState(job.before);
+
+    // Every thread concerned is asked once, at the start, whether it answers.
+    std::unordered_map<HWND, DWORD> threadOf;
+    std::vector<Probe> probes;
+    std::unordered_set<DWORD> threads;
+    auto thread = [&](HWND window) {
+      auto it = threadOf.find(window);
+      if (it != threadOf.end()) return it->second;
+      const DWORD t = ThreadOf(window);
+      threadOf.emplace(window, t);
+      if (threads.insert(t).second) probes.push_back({window, t});
+      return t;
+    };
 
     // In the order planned (the bottom of the stacking order first), the active
     // window last, so activation does not wander down the windows.
     std::vector<LaneStep> hiding;
-    for (const WindowRequest& r : job.hide) hiding.push_back({LaneStep::Change, r.window, false, r.generation});
+    for (const WindowRequest& r : job.hide) {
+      hiding.push_back({LaneStep::Change, r.window, false, r.generation, thread(r.window)});
+    }
     if (job.hideLast.window) {
-      hiding.push_back({LaneStep::Change, job.hideLast.window, false, job.hideLast.generation});
+      hiding.push_back(
+          {LaneStep::Change, job.hideLast.window, false, job.hideLast.generation, thread(job.hideLast.window)});
     }
     for (const LaneStep& step : hiding) rank[step.window] = ++nextRank;
-    // Every thread concerned is asked once, at the start, whether it answers.
-    std::vector<HWND> probes;
-    std::unordered_set<DWORD> threads;
-    auto probe = [&](HWND window) {
-      if (window && threads.insert(ThreadOf(window)).second) probes.push_back(window);
-    };
-    for (const LaneStep& step : hiding) probe(step.window);
-    for (const WindowRequest& r : job.show) probe(r.window);
-    probe(job.activate);
-    if (!hiding.empty()) {
-      if (!RunOnLane(hiding, nullptr, probes)) return;
-      probes.clear();  // answered: the showing knows them now
-    }
 
-    // The remembered window is activated as soon as it is shown: the user can work
-    // in it at once, and windows shown while none is active may take activation
-    // themselves and come up on top. The stacking is looked at afterwards.
+    // Shown in order (the taskbar gets its buttons in the order of showing), then
+    // the remembered window is activated. Windows shown while none is active may
+    // take activation themselves and come up on top, and so may the activated
+    // one: the stacking is looked at last.
     std::vector<LaneStep> showing;
-    bool activated = false;
     for (const WindowRequest& r : job.show) {
-      showing.push_back({LaneStep::Change, r.window, true, r.generation});
-      if (r.window == job.activate && !activated) {
-        showing.push_back({LaneStep::Activate, job.activate, true, 0});
-        activated = true;
-      }
+      showing.push_back({LaneStep::Change, r.window, true, r.generation, thread(r.window)});
     }
-    if (job.activate && !activated) showing.push_back({LaneStep::Activate, job.activate, true, 0});
-    if (!job.show.empty()) showing.push_back({LaneStep::Restack, nullptr, true, 0});
-    if (!showing.empty() && !RunOnLane(showing, &job.show, probes)) return;
+    if (job.activate) showing.push_back({LaneStep::Activate, job.activate, true, 0, thread(job.activate)});
+    if (!job.show.empty()) showing.push_back({LaneStep::Restack, nullptr, true, 0, 0});
+
+    // The state file is written while the lane asks the threads; nothing is
+    // hidden before it is written.
+    auto record = [&] {
+      if (job.recordBefore) WriteState(job.before);
+    };
+    if (!hiding.empty()) {
+      if (!RunOnLane(hiding, nullptr, probes, record)) return;
+      probes.clear();  // answered: the showing knows them now
+    } else {
+      record();
+    }
+    if (!showing.empty() && !RunOnLane(showing, &job.show, probes, nullptr)) return;
 
     if (job.recordAfter) WriteState(job.after);
     ForgetGoneWindows();
@@ -433,7 +456,7 @@ struct ShowHideWorker::Core {
   // worker is to end. What the lane found out about threads carries over to the
   // next lane of the job.
   bool RunOnLane(const std::vector<LaneStep>& steps, const std::vector<WindowRequest>* shown,
-                 const std::vector<HWND>& probes) {
+                 const std::vector<Probe>& probes, const std::function<void()>& meanwhile) {
     auto task = std::make_shared<LaneTask>();
     task->probes = probes;
     task->silent = silent;
@@ -448,7 +471,12 @@ struct ShowHideWorker::Core {
     }
     std::shared_ptr<Lane> lane = lanes.back();
     lanes.pop_back();
+    if (meanwhile) ResetEvent(task->gate);
     lane->Give(task);
+    if (meanwhile) {
+      win::Guarded(meanwhile);
+      SetEvent(task->gate);
+    }
     // The bound is for each request: the lane is left behind only when one step
     // has taken longer.
     HANDLE handles[] = {task->done, exit};
@@ -501,7 +529,7 @@ struct ShowHideWorker::Core {
   void LeaveBehind(LaneTask& task, size_t first, bool firstUnderWay, DWORD deadline) {
     // The thread the lane is stuck on answers no more.
     if (firstUnderWay && first < task.steps.size() && task.steps[first].window) {
-      answering[ThreadOf(task.steps[first].window)] = false;
+      answering[task.steps[first].thread ? task.steps[first].thread : ThreadOf(task.steps[first].window)] = false;
     }
     for (size_t i = first; i < task.steps.size(); ++i) {
       const LaneStep& step = task.steps[i];

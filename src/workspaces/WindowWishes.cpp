@@ -1,8 +1,9 @@
 #include "workspaces/WindowWishes.h"
 
 int ShowCommandKeepingPlace(HWND window) {
-  if (IsIconic(window)) return SW_SHOWMINNOACTIVE;
-  if (IsZoomed(window)) return SW_SHOWNA;
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  if (style & WS_MINIMIZE) return SW_SHOWMINNOACTIVE;
+  if (style & WS_MAXIMIZE) return SW_SHOWNA;
   return SW_SHOWNOACTIVATE;
 }
 
