@@ -14,7 +14,9 @@
 // search of the desktop's children.
 //
 // WM_COPYDATA to the tray window with a text of space-separated buttons replaces
-// the buttons; it answers 1. Closing the tray window ends the program.
+// the buttons; it answers 1. WM_APP posted to it makes its thread (the toolbar's)
+// stop answering for wParam milliseconds, as a hung shell does. Closing the tray
+// window ends the program.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -79,6 +81,9 @@ LRESULT CALLBACK TrayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetButtons(SplitWords(std::string(static_cast<const char*>(data->lpData), data->cbData)));
       return 1;
     }
+    case WM_APP:
+      Sleep(static_cast<DWORD>(wParam < 60000 ? wParam : 60000));
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

@@ -140,4 +140,24 @@ TEST(ListDesktopWindows, PutsTheTaskbarOrderBeforeTheZOrder) {
   EXPECT_EQ(ours, (WindowList{w2, w1, tool, w3, w4}));
 }
 
+TEST(ListDesktopWindows, AShellThatDoesNotAnswerCostsAShortBoundAndTheZOrder) {
+  TestWindow w1("W1"), w2("W2");
+  for (HWND w : {w2.hwnd(), w1.hwnd()}) {
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  FakeTaskbar taskbar({Hex(w2), Hex(w1)});
+  ASSERT_TRUE(taskbar.Found());
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  PostMessageA(tray, WM_APP, 4000, 0);  // the shell hangs for four seconds
+  ASSERT_TRUE(qs::test::WaitFor([&] { return !qs::test::RoundTripTo(tray, 50); }, 3000));
+
+  WindowList listing;
+  ASSERT_TRUE(qs::test::RunWithin(2000, [&] { ListDesktopWindows(listing); })) << "the listing waited on the shell";
+  WindowList ours;
+  for (HWND w : listing) {
+    if (w == w1 || w == w2) ours.push_back(w);
+  }
+  EXPECT_EQ(ours, (WindowList{w1, w2})) << "the Z order, not the taskbar's";
+}
+
 }  // namespace
