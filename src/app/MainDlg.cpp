@@ -12,6 +12,7 @@
 #include "win/Module.h"
 #include "wintools/RollUpDownPart.h"
 #include "wintools/SystemMenuPart.h"
+#include "wintools/WindowTopBringerPart.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace {
@@ -65,6 +66,7 @@ void CMainDlg::OnInitDialog() {
   hotkeys_ = new HotkeysSupportPart();
   app.RegisterPart("Hotkeys", hotkeys_);
   app.RegisterPart("InformWindow", new InformWndPart());
+  app.RegisterPart("MovingResizing", new WindowTopBringerPart());
   app.RegisterPart("RollUpDown", new RollUpDownPart());
   app.RegisterPart("SysMenu", systemMenu_);
   app.RegisterPart("QuickInfo", quickInfo_);

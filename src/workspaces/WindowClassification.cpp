@@ -12,13 +12,67 @@ namespace {
 const char kShellTitle[] = "Program Manager";
 const size_t kShellTitleLength = sizeof(kShellTitle) - 1;
 
+// The beginning of the title is all the test looks at: one call reads it and tells
+// an empty title at the same time.
+struct TitleBySending {
+  int operator()(HWND window, char* title, int size) const { return GetWindowTextA(window, title, size); }
+};
+
+// GetWindowTextA sends WM_GETTEXT to windows of this process: from a thread that
+// must not wait, the text the window system keeps is read instead.
+struct TitleWithoutWaiting {
+  int operator()(HWND window, char* title, int size) const {
+    WCHAR wide[64];
+    const int read = InternalGetWindowText(window, wide, 64);
+    if (read <= 0) return read;
+    // Few enough characters that their bytes always fit (two each at most).
+    const int chars = read < (size - 1) / 2 ? read : (size - 1) / 2;
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, chars, title, size - 1, nullptr, nullptr);
+    title[bytes > 0 ? bytes : 0] = '\0';
+    return bytes;
+  }
+};
+
+template <class ReadTitle>
+bool IsManaged(HWND window, ReadTitle readTitle) {
+  // Visibility first: it rules out most windows of a desktop (those of the other
+  // workspaces among them) with one call, and the order of the checks changes no
+  // answer.
+  if (!IsWindowVisible(window)) return false;
+  if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
+  char title[64] = "";
+  const int read = readTitle(window, title, sizeof(title));
+  if (read <= 0) return false;
+  if (read >= static_cast<int>(kShellTitleLength) &&
+      _mbsnbicmp(reinterpret_cast<const unsigned char*>(title), reinterpret_cast<const unsigned char*>(kShellTitle),
+                 kShellTitleLength) == 0) {
+    return false;
+  }
+  return true;
+}
+
 // Walks up owners and parents to the first managed window without WS_CHILD.
-HWND WalkUpToManaged(HWND window) {
+template <class ReadTitle>
+HWND WalkUpToManaged(HWND window, ReadTitle readTitle) {
   while (window) {
-    if (IsManagedWindow(window) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return window;
+    if (IsManaged(window, readTitle) && !(GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) return window;
     window = GetParent(window);
   }
   return nullptr;
+}
+
+template <class ReadTitle>
+HWND WindowAt(POINT point, bool requireSizable, ReadTitle readTitle) {
+  HWND window = WalkUpToManaged(WindowFromPoint(point), readTitle);
+  if (!window) return nullptr;
+  if (requireSizable && !(GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME)) return nullptr;
+  return window;
+}
+
+template <class ReadTitle>
+bool IsSizable(HWND window, ReadTitle readTitle) {
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  return IsManaged(window, readTitle) && !(style & WS_CHILD) && (style & WS_THICKFRAME);
 }
 
 struct Listing {
@@ -37,41 +91,27 @@ BOOL CALLBACK AppendManagedWindow(HWND window, LPARAM param) {
 
 }  // namespace
 
-bool IsManagedWindow(HWND window) {
-  // Visibility first: it rules out most windows of a desktop (those of the other
-  // workspaces among them) with one call, and the order of the checks changes no
-  // answer.
-  if (!IsWindowVisible(window)) return false;
-  if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
-  // The beginning of the title is all the test looks at: one call reads it and
-  // tells an empty title at the same time.
-  char title[64] = "";
-  const int read = GetWindowTextA(window, title, sizeof(title));
-  if (read <= 0) return false;
-  if (read >= static_cast<int>(kShellTitleLength) &&
-      _mbsnbicmp(reinterpret_cast<const unsigned char*>(title), reinterpret_cast<const unsigned char*>(kShellTitle),
-                 kShellTitleLength) == 0) {
-    return false;
-  }
-  return true;
-}
+bool IsManagedWindow(HWND window) { return IsManaged(window, TitleBySending()); }
 
 HWND GetActiveTopLevelWindow() {
   HWND foreground = GetForegroundWindow();
-  return foreground ? WalkUpToManaged(foreground) : nullptr;
+  return foreground ? WalkUpToManaged(foreground, TitleBySending()) : nullptr;
 }
 
-HWND GetTopLevelWindowAt(POINT point, bool requireSizable) {
-  HWND window = WalkUpToManaged(WindowFromPoint(point));
-  if (!window) return nullptr;
-  if (requireSizable && !(GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME)) return nullptr;
-  return window;
+HWND GetTopLevelWindowAt(POINT point, bool requireSizable) { return WindowAt(point, requireSizable, TitleBySending()); }
+
+bool IsSizableTopLevelWindow(HWND window) { return IsSizable(window, TitleBySending()); }
+
+HWND GetActiveTopLevelWindowNoWait() {
+  HWND foreground = GetForegroundWindow();
+  return foreground ? WalkUpToManaged(foreground, TitleWithoutWaiting()) : nullptr;
 }
 
-bool IsSizableTopLevelWindow(HWND window) {
-  const LONG style = GetWindowLongA(window, GWL_STYLE);
-  return IsManagedWindow(window) && !(style & WS_CHILD) && (style & WS_THICKFRAME);
+HWND GetTopLevelWindowAtNoWait(POINT point, bool requireSizable) {
+  return WindowAt(point, requireSizable, TitleWithoutWaiting());
 }
+
+bool IsSizableTopLevelWindowNoWait(HWND window) { return IsSizable(window, TitleWithoutWaiting()); }
 
 void ListDesktopWindows(WindowList& windows, WindowList* stacking) {
   windows.clear();

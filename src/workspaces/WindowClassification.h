@@ -15,6 +15,11 @@ HWND GetActiveTopLevelWindow();
 // The managed window under a screen point; with requireSizable only one with a sizing border.
 HWND GetTopLevelWindowAt(POINT point, bool requireSizable);
 bool IsSizableTopLevelWindow(HWND window);
+// The same lookups for a thread that must never wait: titles are read without
+// asking the window's thread, windows of this process included.
+HWND GetActiveTopLevelWindowNoWait();
+HWND GetTopLevelWindowAtNoWait(POINT point, bool requireSizable);
+bool IsSizableTopLevelWindowNoWait(HWND window);
 // Empties the list and fills it with the windows of the taskbar's buttons in button
 // order, then the other managed windows from the top of the Z order down; no
 // handle twice. With stacking, also gives every managed window in Z order, the

@@ -20,6 +20,7 @@
 #include "menuhook/MenuHook.h"
 #include "wintools/RollUpDownPart.h"
 #include "wintools/SystemMenuPart.h"
+#include "wintools/WindowTopBringerPart.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace qs::test {
@@ -41,6 +42,7 @@ const RegisteredPart kParts[] = {
     {"VirtDesks", IsA<VirtualDesktopPart>},
     {"Hotkeys", IsA<HotkeysSupportPart>},
     {"InformWindow", IsA<InformWndPart>},
+    {"MovingResizing", IsA<WindowTopBringerPart>},
     {"RollUpDown", IsA<RollUpDownPart>},
     {"SysMenu", IsA<SystemMenuPart>},
     {"QuickInfo", IsA<QuickInfoPart>},

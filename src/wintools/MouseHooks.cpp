@@ -1,0 +1,217 @@
+#include "wintools/MouseHooks.h"
+
+#include "win/Barrier.h"
+#include "win/WindowRequests.h"
+#include "wintools/MouseGesture.h"
+#include "wintools/RollStore.h"
+#include "workspaces/WindowClassification.h"
+
+namespace {
+
+// Posted to the hook thread: wParam carries the packed mouse settings.
+const UINT kAdoptSettings = WM_APP + 1;
+const DWORD kStopBudgetMs = 5000;
+
+bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+ModifierKeys AsyncKeys() { return {Down(VK_MENU), Down(VK_CONTROL), Down(VK_SHIFT)}; }
+
+// The hook thread's own state; touched by no other thread.
+struct HookThread {
+  MouseSettings settings;
+  bool onDemand = true;
+  HHOOK keyboard = nullptr;
+  HHOOK mouse = nullptr;
+  GestureState gesture;
+  RollStore rolls;  // windows rolled with the mouse, apart from the roll command's
+};
+
+HookThread* g_hook = nullptr;
+LONG g_taken = 0;  // one hook thread per process
+
+class DesktopFacts final : public GestureFacts {
+ public:
+  explicit DesktopFacts(const RollStore& rolls) : rolls_(rolls) {}
+  ModifierKeys Keys() override { return AsyncKeys(); }
+  DWORD Now() override { return GetTickCount(); }
+  HWND WindowAt(POINT point, bool requireSizable) override { return GetTopLevelWindowAtNoWait(point, requireSizable); }
+  bool IsMaximized(HWND window) override { return IsZoomed(window) != FALSE; }
+  bool IsSizable(HWND window) override { return IsSizableTopLevelWindowNoWait(window); }
+  bool Exists(HWND window) override { return IsWindow(window) != FALSE; }
+  bool WindowRect(HWND window, RECT& rect) override { return GetWindowRect(window, &rect) != FALSE; }
+  SIZE VirtualScreen() override {
+    return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
+  HWND ActiveWindow() override { return GetActiveTopLevelWindowNoWait(); }
+  bool IsRolled(HWND window) override { return rolls_.IsRolled(window); }
+
+ private:
+  const RollStore& rolls_;
+};
+
+LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam);
+
+void WantMouseHook(HookThread& hook, bool want) {
+  if (want && !hook.mouse) {
+    hook.mouse = SetWindowsHookExA(WH_MOUSE_LL, &MouseProc, GetModuleHandleA(nullptr), 0);
+  } else if (!want && hook.mouse) {
+    UnhookWindowsHookEx(hook.mouse);
+    hook.mouse = nullptr;
+  }
+}
+
+bool MouseHookWanted(const HookThread& hook, ModifierKeys keys) {
+  return !hook.onDemand || hook.gesture.InProgress() || TriggerHeld(hook.settings.TriggerKey, keys);
+}
+
+// Windows of other threads are moved without waiting for them: the target may be hung.
+void Perform(const GestureDecision& d, RollStore& rolls) {
+  switch (d.action) {
+    case GestureAction::Place: {
+      const int width = d.rect.right - d.rect.left;
+      const int height = d.rect.bottom - d.rect.top;
+      win::SetWindowPosNoWait(d.window, nullptr, d.rect.left, d.rect.top, width > 0 ? width : 0,
+                              height > 0 ? height : 0, SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    case GestureAction::Show:
+      if (d.show) ShowWindowAsync(d.window, d.show);
+      if (d.minimize) ShowWindowAsync(d.window, SW_MINIMIZE);
+      break;
+    case GestureAction::Roll:
+      rolls.Toggle(d.window);
+      break;
+    case GestureAction::None:
+      break;
+  }
+}
+
+LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code != HC_ACTION || !g_hook) return CallNextHookEx(nullptr, code, wParam, lParam);
+  const bool swallow = win::Guarded(false, [&] {
+    HookThread& hook = *g_hook;
+    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    const MouseEvent event{static_cast<UINT>(wParam), info->pt, static_cast<short>(HIWORD(info->mouseData))};
+    const bool wasInProgress = hook.gesture.InProgress();
+    DesktopFacts facts(hook.rolls);
+    const GestureDecision decision = DecideMouseEvent(event, hook.settings, hook.gesture, facts);
+    Perform(decision, hook.rolls);
+    // A gesture that outlived the trigger keeps the hook only until it ends.
+    if (wasInProgress && !hook.gesture.InProgress()) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
+    return decision.swallow;
+  });
+  return swallow ? 1 : CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The state of Alt, Ctrl and Shift once this key event has taken effect (the
+// asynchronous state still shows the one before it); false for any other key.
+bool ModifiersAfter(DWORD vk, bool down, ModifierKeys& keys) {
+  int group, other;
+  switch (vk) {
+    case VK_MENU: group = 0, other = 0; break;
+    case VK_LMENU: group = 0, other = VK_RMENU; break;
+    case VK_RMENU: group = 0, other = VK_LMENU; break;
+    case VK_CONTROL: group = 1, other = 0; break;
+    case VK_LCONTROL: group = 1, other = VK_RCONTROL; break;
+    case VK_RCONTROL: group = 1, other = VK_LCONTROL; break;
+    case VK_SHIFT: group = 2, other = 0; break;
+    case VK_LSHIFT: group = 2, other = VK_RSHIFT; break;
+    case VK_RSHIFT: group = 2, other = VK_LSHIFT; break;
+    default: return false;
+  }
+  const bool held = down || (other != 0 && Down(other));
+  keys.alt = group == 0 ? held : Down(VK_MENU);
+  keys.ctrl = group == 1 ? held : Down(VK_CONTROL);
+  keys.shift = group == 2 ? held : Down(VK_SHIFT);
+  return true;
+}
+
+LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && g_hook) {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    ModifierKeys keys;
+    if (ModifiersAfter(info->vkCode, !(info->flags & LLKHF_UP), keys)) {
+      WantMouseHook(*g_hook, MouseHookWanted(*g_hook, keys));
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct Startup {
+  DWORD settings;
+  bool onDemand;
+  HANDLE ready;
+  bool ok;
+};
+
+DWORD WINAPI HookThreadMain(LPVOID param) {
+  Startup& startup = *static_cast<Startup*>(param);
+  MSG msg;
+  // The queue exists before anyone is told the thread is there.
+  PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  HookThread hook;
+  hook.settings = UnpackMouseSettings(startup.settings);
+  hook.onDemand = startup.onDemand;
+  g_hook = &hook;
+  if (hook.onDemand) {
+    hook.keyboard = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyboardProc, GetModuleHandleA(nullptr), 0);
+    if (hook.keyboard) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
+  } else {
+    WantMouseHook(hook, true);
+  }
+  const bool ok = hook.onDemand ? hook.keyboard != nullptr : hook.mouse != nullptr;
+  startup.ok = ok;
+  SetEvent(startup.ready);  // startup is gone from here on
+  if (ok) {
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      if (msg.message == kAdoptSettings) {
+        hook.settings = UnpackMouseSettings(static_cast<DWORD>(msg.wParam));
+        WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
+      }
+    }
+  }
+  WantMouseHook(hook, false);
+  if (hook.keyboard) UnhookWindowsHookEx(hook.keyboard);
+  g_hook = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+bool MouseHooks::Start(const MouseSettings& settings) {
+  if (thread_) return true;
+  if (InterlockedCompareExchange(&g_taken, 1, 0) != 0) return false;
+  win::KernelHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  Startup startup{PackMouseSettings(settings), mode_ == Mode::WhileTriggerHeld, ready, false};
+  DWORD id = 0;
+  win::KernelHandle thread(CreateThread(nullptr, 0, &HookThreadMain, &startup, 0, &id));
+  if (!ready || !thread) {
+    InterlockedExchange(&g_taken, 0);
+    return false;
+  }
+  // The thread makes a few calls that wait on nobody before it is ready; it reads
+  // startup until then, so the wait has no bound.
+  const HANDLE waits[] = {ready, thread};
+  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+  if (woke != WAIT_OBJECT_0 || !startup.ok) {
+    WaitForSingleObject(thread, kStopBudgetMs);
+    InterlockedExchange(&g_taken, 0);
+    return false;
+  }
+  thread_ = std::move(thread);
+  threadId_ = id;
+  return true;
+}
+
+void MouseHooks::Adopt(const MouseSettings& settings) {
+  if (thread_) PostThreadMessageA(threadId_, kAdoptSettings, PackMouseSettings(settings), 0);
+}
+
+void MouseHooks::Stop() {
+  if (!thread_) return;
+  PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+  WaitForSingleObject(thread_, kStopBudgetMs);
+  thread_.Reset();
+  threadId_ = 0;
+  InterlockedExchange(&g_taken, 0);
+}
