@@ -1,0 +1,149 @@
+#include "MouseProbes.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "Harness.h"
+
+namespace qs::test {
+
+void SendMouse(POINT screen, DWORD flags, DWORD data) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  // Rounded up, so that either mapping back to pixels lands on the same one. Every
+  // event carries the point: under Wine one without it may count at the place of
+  // an earlier move.
+  input.mi.dx = (screen.x * 65536 + width - 1) / width;
+  input.mi.dy = (screen.y * 65536 + height - 1) / height;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+  input.mi.mouseData = data;
+  SendInput(1, &input, sizeof(input));
+}
+
+void SendKey(WORD vk, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof(input));
+}
+
+void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps) {
+  SendMouse(from);
+  SendMouse(from, downFlag);
+  for (int i = 1; i <= steps; ++i) {
+    SendMouse({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+  }
+  SendMouse(to, upFlag);
+}
+
+namespace {
+const char kLogClass[] = "QsMouseLogWindow";
+
+bool IsBareAltMenuRequest(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0;
+}
+
+// A dialog template without controls: a caption and a fixed frame.
+struct FixedDialogTemplate {
+  DLGTEMPLATE dialog;
+  WORD menu = 0, windowClass = 0, title = 0;
+};
+}  // namespace
+
+bool MouseLogWindow::Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDOWN: ++log.leftDowns; return true;
+    case WM_LBUTTONUP: ++log.leftUps; return true;
+    case WM_RBUTTONDOWN: ++log.rightDowns; return true;
+    case WM_RBUTTONUP: ++log.rightUps; return true;
+    case WM_MBUTTONDOWN: ++log.middleDowns; return true;
+    case WM_MOUSEWHEEL: ++log.wheels; return true;
+    case WM_MOUSEMOVE: {
+      LARGE_INTEGER now;
+      QueryPerformanceCounter(&now);
+      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ClientToScreen(hwnd, &p);
+      ++log.moves;
+      log.lastMove = p;
+      log.lastMoveTime = now.QuadPart;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK MouseLogWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
+  if (auto* log = reinterpret_cast<MouseLog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) {
+    if (Note(*log, hwnd, msg, lParam) && msg != WM_MOUSEMOVE) return 0;
+  }
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+INT_PTR CALLBACK MouseLogWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) {
+    SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
+    return TRUE;
+  }
+  if (IsBareAltMenuRequest(msg, wParam, lParam)) return TRUE;
+  if (auto* log = reinterpret_cast<MouseLog*>(GetWindowLongPtrA(hwnd, DWLP_USER))) Note(*log, hwnd, msg, lParam);
+  return FALSE;
+}
+
+MouseLogWindow::MouseLogWindow(const std::string& title, const RECT& r, Kind kind, DWORD exStyle) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (kind == Kind::FixedDialog) {
+    FixedDialogTemplate t{};
+    t.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.dialog.dwExtendedStyle = exStyle;
+    hwnd_ = CreateDialogIndirectParamA(instance, &t.dialog, nullptr, &DialogProc, reinterpret_cast<LPARAM>(&log_));
+    if (!hwnd_) return;
+    SetWindowTextA(hwnd_, title.c_str());
+  } else {
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(instance, kLogClass, &wc)) {
+      wc.lpfnWndProc = &WindowProc;
+      wc.hInstance = instance;
+      wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      wc.lpszClassName = kLogClass;
+      RegisterClassA(&wc);
+    }
+    hwnd_ = CreateWindowExA(exStyle, kLogClass, title.c_str(), WS_OVERLAPPEDWINDOW, r.left, r.top, 10, 10, nullptr,
+                            nullptr, instance, nullptr);
+    if (!hwnd_) return;
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&log_));
+  }
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(hwnd_, SW_SHOWNA);
+}
+
+MouseLogWindow::~MouseLogWindow() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+RECT MouseLogWindow::Rect() const {
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(hwnd_, &r);
+  return r;
+}
+
+bool MouseLogWindow::Activate() const {
+  SetForegroundWindow(hwnd_);
+  return WaitFor([&] { return GetForegroundWindow() == hwnd_ && GetFocus() == hwnd_; }, 3000);
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+std::string Describe(const RECT& r) {
+  char text[80];
+  std::snprintf(text, sizeof(text), "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+  return text;
+}
+
+}  // namespace qs::test

@@ -1,0 +1,56 @@
+// Mouse gestures as a person makes them (SendInput: keys, buttons, moves, wheel
+// notches) and windows that note every mouse message they get.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace qs::test {
+
+// A mouse event at a screen point (absolute, so the point is exact); flags such as
+// MOUSEEVENTF_LEFTDOWN, data the wheel delta.
+void SendMouse(POINT screen, DWORD flags = 0, DWORD data = 0);
+void SendKey(WORD vk, bool down);
+// Press at from, moves in steps, release at to, with the button's down and up flags.
+void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps = 8);
+
+// What a window got from the mouse.
+struct MouseLog {
+  LONG leftDowns = 0, leftUps = 0, rightDowns = 0, rightUps = 0, middleDowns = 0, wheels = 0;
+  LONG moves = 0;
+  POINT lastMove{-1, -1};  // screen coordinates
+  LONGLONG lastMoveTime = 0;  // QueryPerformanceCounter when it arrived
+};
+
+// A captioned window of this thread that keeps a MouseLog; deaf to a bare Alt's
+// keyboard-menu request. With a dialog frame it is a real dialog ("#32770")
+// without a sizing border.
+class MouseLogWindow {
+ public:
+  enum class Kind { Sizable, FixedDialog };
+  MouseLogWindow(const std::string& title, const RECT& rect, Kind kind = Kind::Sizable, DWORD exStyle = 0);
+  ~MouseLogWindow();
+  MouseLogWindow(const MouseLogWindow&) = delete;
+  MouseLogWindow& operator=(const MouseLogWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  operator HWND() const { return hwnd_; }
+  const MouseLog& Log() const { return log_; }
+  RECT Rect() const;
+  // Puts it in front with the keyboard focus and waits until it is.
+  bool Activate() const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static bool Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam);
+
+  HWND hwnd_ = nullptr;
+  MouseLog log_;
+};
+
+bool SameRect(const RECT& a, const RECT& b);
+std::string Describe(const RECT& r);
+
+}  // namespace qs::test

@@ -1,0 +1,273 @@
+// The mouse tools with the real program: the trigger keys, buttons, moves and
+// wheel notches sent with SendInput, the windows watched from outside.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Harness.h"
+#include "MouseProbes.h"
+
+namespace qs::test {
+namespace {
+
+POINT Add(POINT p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
+
+RECT Offset(RECT r, int dx, int dy) {
+  OffsetRect(&r, dx, dy);
+  return r;
+}
+
+double g_ticksPerMs = 1;
+
+LONGLONG Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+double MsBetween(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_ticksPerMs; }
+
+// Holds a key down while it lives.
+class Held {
+ public:
+  explicit Held(WORD vk) : vk_(vk) { SendKey(vk_, true); }
+  ~Held() { SendKey(vk_, false); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  WORD vk_;
+};
+
+class MouseTools : public testing::Test {
+ protected:
+  void SetUp() override {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    redirect_ = std::make_unique<LocalAppDataOverride>(FreshTestFolder("MouseTools-" + name));
+    ASSERT_TRUE(program_.Start());
+  }
+  void TearDown() override { EXPECT_TRUE(program_.Quit()); }
+
+  // Waits until the window has this rectangle, and says which it has otherwise.
+  static testing::AssertionResult Reaches(HWND window, const RECT& expected) {
+    RECT now{};
+    if (WaitFor([&] { return GetWindowRect(window, &now) && SameRect(now, expected); }, 5000)) {
+      return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "at " << Describe(now) << " instead of " << Describe(expected);
+  }
+
+  ProgramProcess program_;
+  std::unique_ptr<LocalAppDataOverride> redirect_;
+};
+
+const RECT kPlace{200, 150, 600, 410};
+
+TEST_F(MouseTools, AltAndTheLeftButtonMoveAWindowThatNeverSeesTheButton) {
+  MouseLogWindow window("Dragged", kPlace);
+  ASSERT_TRUE(window.Activate());
+  const POINT grab{350, 300};
+  {
+    Held alt(VK_MENU);
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, Add(grab, 70, -40));
+  }
+  EXPECT_TRUE(Reaches(window, Offset(kPlace, 70, -40)));
+  ASSERT_TRUE(program_.RoundTrip());
+  EXPECT_EQ(window.Log().leftDowns, 0);
+  EXPECT_EQ(window.Log().leftUps, 0);
+  // Without the trigger the same press is the window's again.
+  DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, Add(grab, 70, -40), Add(grab, 100, -40));
+  EXPECT_TRUE(WaitFor([&] { return window.Log().leftDowns == 1 && window.Log().leftUps == 1; }));
+  EXPECT_TRUE(SameRect(window.Rect(), Offset(kPlace, 70, -40)));
+}
+
+TEST_F(MouseTools, AMoveStopsAtTheLeftEdgeOfTheScreen) {
+  MouseLogWindow window("Pushed left", kPlace);
+  ASSERT_TRUE(window.Activate());
+  const POINT grab{300, 300};
+  {
+    Held alt(VK_MENU);
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, Add(grab, -260, 20), 13);
+  }
+  EXPECT_TRUE(Reaches(window, RECT{0, kPlace.top + 20, kPlace.right - kPlace.left, kPlace.bottom + 20}));
+}
+
+TEST_F(MouseTools, AltAndTheRightButtonResizeOnlyWindowsWithASizingBorder) {
+  MouseLogWindow sizable("Sizable", kPlace);
+  MouseLogWindow dialog("Fixed dialog", RECT{700, 150, 1000, 350}, MouseLogWindow::Kind::FixedDialog);
+  ASSERT_TRUE(dialog.hwnd());
+  const RECT dialogPlace = dialog.Rect();
+  ASSERT_TRUE(sizable.Activate());
+  {
+    Held alt(VK_MENU);
+    DragWith(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, {400, 300}, {460, 340});
+    ASSERT_TRUE(Reaches(sizable, RECT{kPlace.left, kPlace.top, kPlace.right + 60, kPlace.bottom + 40}));
+    DragWith(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, {850, 250}, {900, 300});
+  }
+  EXPECT_TRUE(WaitFor([&] { return dialog.Log().rightDowns == 1 && dialog.Log().rightUps == 1; }))
+      << "the dialog's right click did not arrive";
+  EXPECT_TRUE(SameRect(dialog.Rect(), dialogPlace));
+  EXPECT_EQ(sizable.Log().rightDowns, 0);
+  EXPECT_EQ(sizable.Log().rightUps, 0);
+}
+
+TEST_F(MouseTools, CtrlAltIsNotTheTriggerAlt) {
+  MouseLogWindow window("Left alone", kPlace);
+  ASSERT_TRUE(window.Activate());
+  {
+    Held ctrl(VK_CONTROL);
+    Held alt(VK_MENU);
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {350, 300}, {420, 330});
+  }
+  EXPECT_TRUE(WaitFor([&] { return window.Log().leftDowns == 1 && window.Log().leftUps == 1; }));
+  ASSERT_TRUE(program_.RoundTrip());
+  EXPECT_TRUE(SameRect(window.Rect(), kPlace)) << Describe(window.Rect());
+}
+
+TEST_F(MouseTools, AltAndTheMiddleButtonRollAWindowUpAndDownAgain) {
+  MouseLogWindow window("Rolled", kPlace);
+  ASSERT_TRUE(window.Activate());
+  const POINT caption{kPlace.left + 100, kPlace.top + 8};
+  const RECT strip{kPlace.left, kPlace.top, kPlace.right, kPlace.top + GetSystemMetrics(SM_CYMIN)};
+  Held alt(VK_MENU);
+  SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
+  SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
+  ASSERT_TRUE(Reaches(window, strip));
+  SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
+  SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
+  EXPECT_TRUE(Reaches(window, kPlace));
+}
+
+TEST_F(MouseTools, AltAndTheWheelMaximizeAndASecondNotchSoonAfterReachesTheWindow) {
+  MouseLogWindow window("Wheeled", kPlace);
+  ASSERT_TRUE(window.Activate());
+  const POINT inside{400, 300};
+  SendMouse(inside);
+  {
+    Held alt(VK_MENU);
+    // Two notches at once: only the first acts.
+    SendMouse(inside, MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+    SendMouse(inside, MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(window) != FALSE; })) << "not maximized";
+    EXPECT_TRUE(WaitFor([&] { return window.Log().wheels == 1; })) << window.Log().wheels << " notches arrived";
+  }
+  // Once the half second has passed, the next notch restores it. Alt is pressed
+  // anew: Wine takes the keys' state from the X server when the maximized window
+  // gets the focus, and there no key is down.
+  Sleep(600);
+  {
+    Held alt(VK_MENU);
+    SendMouse(inside, MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+    EXPECT_TRUE(WaitFor([&] { return IsZoomed(window) == FALSE; })) << "not restored";
+  }
+  EXPECT_EQ(window.Log().wheels, 1);
+}
+
+// Moves the mouse to each point in turn and notes how long each move took to
+// reach the window under it; the longest wait in milliseconds, or -1 when one did
+// not arrive at all.
+double LongestDelivery(const MouseLogWindow& window, const POINT* points, int count) {
+  double longest = 0;
+  for (int i = 0; i < count; ++i) {
+    const LONGLONG sent = Now();
+    SendMouse(points[i]);
+    const bool arrived = WaitFor(
+        [&] { return window.Log().lastMove.x == points[i].x && window.Log().lastMove.y == points[i].y; }, 5000);
+    if (!arrived) {
+      std::printf("move %d to (%ld, %ld) did not arrive; the last one seen was at (%ld, %ld) of %ld\n", i,
+                  points[i].x, points[i].y, window.Log().lastMove.x, window.Log().lastMove.y, window.Log().moves);
+      return -1;
+    }
+    longest = std::max(longest, MsBetween(sent, window.Log().lastMoveTime));
+  }
+  return longest;
+}
+
+// A hung application holds up the switch's hiding for the length of its bound;
+// the mouse of the whole desktop goes on meanwhile, with and without the trigger
+// held, and the gestures still work once the switch is over.
+TEST_F(MouseTools, MouseEventsGoOnDuringASwitchThatWaitsForAHungApplication) {
+  HungApplication hung;
+  ASSERT_TRUE(hung.Start());
+  ASSERT_TRUE(hung.Hang());
+  // A tool window belongs to no workspace: it stays on screen through the switch.
+  MouseLogWindow watch("Watching", RECT{700, 500, 1100, 800}, MouseLogWindow::Kind::Sizable, WS_EX_TOOLWINDOW);
+  ASSERT_TRUE(watch.Activate());
+  POINT points[24];
+  for (int i = 0; i < 24; ++i) points[i] = {760 + 12 * i, 560 + 5 * (i % 7)};
+  SendMouse({750, 550});
+
+  PressKeyWithModifiers('2', false, false, false, true);
+  const double plain = LongestDelivery(watch, points, 12);
+  double triggered = 0;
+  {
+    Held alt(VK_MENU);
+    triggered = LongestDelivery(watch, points + 12, 12);
+  }
+  RecordProperty("longest_plain_move_ms", std::to_string(plain));
+  RecordProperty("longest_move_with_trigger_ms", std::to_string(triggered));
+  std::printf("longest delivery during the switch: %.1f ms plain, %.1f ms with the trigger held\n", plain, triggered);
+  // The bound on a hung window is 1050 ms: a hook that waited on the switch would
+  // hold each move up for a large part of it.
+  EXPECT_GE(plain, 0) << "a mouse move never arrived";
+  EXPECT_GE(triggered, 0) << "a mouse move with the trigger held never arrived";
+  EXPECT_LT(plain, 400);
+  EXPECT_LT(triggered, 400);
+  ASSERT_TRUE(program_.RoundTrip());
+
+  // The second workspace's own window.
+  MouseLogWindow window("After the switch", kPlace);
+  ASSERT_TRUE(window.Activate());
+  {
+    Held alt(VK_MENU);
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {300, 300}, {350, 330});
+  }
+  EXPECT_TRUE(Reaches(window, Offset(kPlace, 50, 30)));
+  hung.Release();
+}
+
+// The hung window cannot take the moves while it sleeps: they wait for it, the
+// mouse does not, and once it wakes it ends where the mouse left it.
+TEST_F(MouseTools, DraggingAHungWindowKeepsTheMouseMoving) {
+  HungApplication hung;
+  ASSERT_TRUE(hung.Start());
+  RECT place{};
+  ASSERT_TRUE(GetWindowRect(hung.Window(), &place));
+  SetForegroundWindow(hung.Window());
+  ASSERT_TRUE(hung.RoundTrip());
+  ASSERT_TRUE(hung.Hang());
+  const POINT grab{place.left + 60, place.top + 60};
+  const POINT drop = Add(grab, -80, 50);
+  const LONGLONG start = Now();
+  bool cursorFollowed = false;
+  {
+    Held alt(VK_MENU);
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, drop, 16);
+    cursorFollowed = WaitFor(
+        [&] {
+          POINT p{};
+          GetCursorPos(&p);
+          return p.x == drop.x && p.y == drop.y;
+        },
+        5000);
+  }
+  const double dragMs = MsBetween(start, Now());
+  RecordProperty("drag_over_hung_window_ms", std::to_string(dragMs));
+  std::printf("a drag of 18 events over a hung window took %.1f ms\n", dragMs);
+  EXPECT_TRUE(cursorFollowed) << "the mouse did not follow";
+  EXPECT_LT(dragMs, 3000) << "the drag waited on the hung window";
+  hung.Release();
+  ASSERT_TRUE(hung.RoundTrip());
+  EXPECT_TRUE(Reaches(hung.Window(), Offset(place, -80, 50)));
+}
+
+}  // namespace
+}  // namespace qs::test
