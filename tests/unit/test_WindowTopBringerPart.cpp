@@ -1,0 +1,79 @@
+// The MovingResizing part with its real hooks in this process: what the trigger
+// setting and a change of the settings do to a drag on a window of this thread.
+#include "wintools/WindowTopBringerPart.h"
+
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "MouseProbes.h"
+#include "settings/Settings.h"
+
+namespace qs::test {
+namespace {
+
+const RECT kPlace{200, 150, 600, 410};
+
+// Alt + a drag with a button by (40, 30) from inside the window; whether it moved.
+bool DragMoves(MouseLogWindow& window, DWORD down, DWORD up) {
+  SetWindowPos(window, nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SendKey(VK_MENU, true);
+  DragWith(down, up, {300, 300}, {340, 330});
+  SendKey(VK_MENU, false);
+  RECT moved = kPlace;
+  OffsetRect(&moved, 40, 30);
+  return WaitFor([&] { return SameRect(window.Rect(), moved); }, 1000);
+}
+
+Settings WithMouse(MouseTrigger trigger, MouseButton move = MouseButton::Left) {
+  Settings s;
+  s.SetDefaults();
+  s.Mouse.TriggerKey = trigger;
+  s.Mouse.MoveButton = move;
+  return s;
+}
+
+TEST(WindowTopBringerPart, FollowsTheTriggerAndTheButtonsOfEachSettingsChange) {
+  MouseLogWindow window("Dragged", kPlace);
+  ASSERT_TRUE(window.Activate());
+  WindowTopBringerPart part;
+  const Settings disabled = WithMouse(MouseTrigger::Disabled);
+  const Settings alt = WithMouse(MouseTrigger::Alt);
+  const Settings altMiddle = WithMouse(MouseTrigger::Alt, MouseButton::Middle);
+
+  part.Start(disabled);
+  EXPECT_FALSE(part.Installed());
+  EXPECT_FALSE(DragMoves(window, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP)) << "moved while disabled";
+
+  part.ApplySettings(disabled, alt);
+  EXPECT_TRUE(part.Installed());
+  EXPECT_TRUE(DragMoves(window, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP)) << "the hooks did not come at once";
+
+  part.ApplySettings(alt, altMiddle);
+  EXPECT_FALSE(DragMoves(window, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP)) << "the old move button still moves";
+  EXPECT_TRUE(DragMoves(window, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP)) << "the new one does not";
+
+  part.ApplySettings(altMiddle, disabled);
+  EXPECT_FALSE(part.Installed());
+  EXPECT_FALSE(DragMoves(window, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP)) << "moved after disabling";
+  part.Stop();
+}
+
+// Held before the hooks came: the trigger counts from the first event on.
+TEST(WindowTopBringerPart, ATriggerHeldAtTheStartCounts) {
+  MouseLogWindow window("Dragged at once", kPlace);
+  ASSERT_TRUE(window.Activate());
+  SendKey(VK_MENU, true);
+  WindowTopBringerPart part;
+  part.Start(WithMouse(MouseTrigger::Alt));
+  DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {300, 300}, {340, 330});
+  SendKey(VK_MENU, false);
+  RECT moved = kPlace;
+  OffsetRect(&moved, 40, 30);
+  EXPECT_TRUE(WaitFor([&] { return SameRect(window.Rect(), moved); }, 3000)) << Describe(window.Rect());
+  EXPECT_EQ(window.Log().leftDowns, 0);
+  part.Stop();
+}
+
+}  // namespace
+}  // namespace qs::test
