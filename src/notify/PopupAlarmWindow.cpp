@@ -39,9 +39,7 @@ win::WindowClass PopupAlarmWindow::GetWindowClass() const {
 
 HWND PopupAlarmWindow::CreateHidden() {
   const RECT empty{0, 0, 0, 0};
-  HWND window = Create(nullptr, empty, nullptr, kStyle, kExStyle);
-  if (window) ShowWindow(window, SW_HIDE);
-  return window;
+  return Create(nullptr, empty, nullptr, kStyle, kExStyle);
 }
 
 void PopupAlarmWindow::SetFont(const std::string& faceName, int height, bool bold, bool italic, bool underline) {

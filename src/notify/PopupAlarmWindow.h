@@ -20,7 +20,7 @@ class PopupAlarmWindow : public win::Window {
   PopupAlarmWindow();
   ~PopupAlarmWindow() override;
 
-  // Creates the window (no owner, empty rectangle, no title) and hides it at once.
+  // Creates the window hidden (no owner, empty rectangle, no title).
   HWND CreateHidden();
 
   // Replaces the font; height is a logical-font height (> 0: cell height).
@@ -61,7 +61,9 @@ class PopupAlarmWindow : public win::Window {
   static constexpr UINT_PTR kDisplayTimer = 0;
   static constexpr UINT_PTR kFadeTimer = 1;
   static constexpr UINT kFadeIntervalMs = 150;
-  static constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE;
+  // Made without WS_VISIBLE: created visible, it would be shown and activated for
+  // a moment before the hiding, taking the focus from the user's window.
+  static constexpr DWORD kStyle = WS_POPUP;
   static constexpr DWORD kExStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
   static constexpr UINT kClassStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
 

@@ -55,6 +55,32 @@ class PopupAlarmWindowTest : public testing::Test {
   }
 };
 
+// Created hidden, it is never shown on the way: a window shown for a moment takes
+// the focus from the user's window (and under Wine makes the keyboard's state be
+// read again from the X server, dropping keys held at that moment).
+class RecordingShowsPopup : public PopupAlarmWindow {
+ public:
+  int showings = 0;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override {
+    if (msg == WM_SHOWWINDOW && wParam) ++showings;
+    return PopupAlarmWindow::HandleMessage(msg, wParam, lParam, handled);
+  }
+};
+
+TEST_F(PopupAlarmWindowTest, IsCreatedWithoutEverBeingShown) {
+  qs::test::TestWindow user("The user's window");
+  SetForegroundWindow(user);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == user.hwnd(); }, 3000));
+  RecordingShowsPopup popup;
+  ASSERT_TRUE(popup.CreateHidden());
+  EXPECT_EQ(popup.showings, 0);
+  EXPECT_FALSE(Visible(popup));
+  EXPECT_EQ(GetForegroundWindow(), user.hwnd());
+  popup.Destroy();
+}
+
 TEST_F(PopupAlarmWindowTest, IsAHiddenTopmostLayeredToolPopupWithoutOwner) {
   PopupAlarmWindow popup;
   ASSERT_NE(nullptr, popup.CreateHidden());
