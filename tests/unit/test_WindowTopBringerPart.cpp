@@ -56,22 +56,16 @@ TEST(WindowTopBringerPart, FollowsTheTriggerAndTheButtonsOfEachSettingsChange) {
   part.ApplySettings(altMiddle, disabled);
   EXPECT_FALSE(part.Installed());
   EXPECT_FALSE(DragMoves(window, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP)) << "moved after disabling";
-  part.Stop();
-}
 
-// Held before the hooks came: the trigger counts from the first event on.
-TEST(WindowTopBringerPart, ATriggerHeldAtTheStartCounts) {
-  MouseLogWindow window("Dragged at once", kPlace);
-  ASSERT_TRUE(window.Activate());
+  // A trigger held before the hooks came counts from the first event on.
   SendKey(VK_MENU, true);
-  WindowTopBringerPart part;
-  part.Start(WithMouse(MouseTrigger::Alt));
+  part.ApplySettings(disabled, alt);
   DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {300, 300}, {340, 330});
   SendKey(VK_MENU, false);
   RECT moved = kPlace;
   OffsetRect(&moved, 40, 30);
   EXPECT_TRUE(WaitFor([&] { return SameRect(window.Rect(), moved); }, 3000)) << Describe(window.Rect());
-  EXPECT_EQ(window.Log().leftDowns, 0);
+  EXPECT_EQ(window.Log().leftDowns, 2) << "only the drags without the hooks reach the window";
   part.Stop();
 }
 
