@@ -486,7 +486,25 @@ INPUT KeyInput(WORD vk, bool up) {
 }
 }  // namespace
 
+void LetFocusSettle() {
+  HWND front = GetForegroundWindow();
+  if (!front) return;
+  for (int i = 0; i < 2; ++i) {
+    if (GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId()) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    } else {
+      DWORD_PTR result = 0;
+      SendMessageTimeoutA(front, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result);
+    }
+  }
+}
+
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
+  LetFocusSettle();
   std::vector<INPUT> inputs;
   const WORD modifiers[] = {VK_CONTROL, VK_MENU, VK_SHIFT, VK_LWIN};
   const bool held[] = {ctrl, alt, shift, win};

@@ -215,6 +215,14 @@ bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible);
 bool MoveCursorTo(int x, int y);
 
 // Input through SendInput, which reaches hotkeys and hooks as real input does.
+// A key combination is pressed only once the front window's thread has handled
+// what it was sent: under Wine a window that has just come to the front reads the
+// keyboard's state again from the X server when its thread takes the focus event,
+// and there no key that SendInput pressed is down, so a key held at that moment is
+// let go. A person never presses keys within that moment; a low-level keyboard
+// hook on the desktop, which spreads a combination over several answers of its
+// thread, would let the moment fall in the middle of one.
+void LetFocusSettle();
 void PressKey(WORD vk);
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
 

@@ -23,6 +23,7 @@ void SendMouse(POINT screen, DWORD flags, DWORD data) {
 }
 
 void SendKey(WORD vk, bool down) {
+  if (down) LetFocusSettle();
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = vk;
