@@ -53,3 +53,31 @@
 
 #define IDC_MISC_AUTOSTART 1051
 // ---- end of the settings sheet's block
+
+// ---- Settings sheet: the information window page, its appearance dialog and the
+// ---- picture of a screen.
+#define IDD_SETTINGS_INFORM 228
+#define IDB_SCREEN 229
+#define IDD_INFORM_APPEARANCE 230
+
+#define IDC_INFORM_ENABLED 1023
+#define IDC_INFORM_EXAMPLE 1027
+#define IDC_INFORM_FADING 1033
+#define IDC_INFORM_EXAMPLE_GROUP 1036
+#define IDC_INFORM_POSITION_GROUP 1037
+#define IDC_INFORM_TIME_LABEL 1038
+#define IDC_INFORM_SETTINGS_GROUP 1039
+#define IDC_INFORM_APPEARANCE 1042
+#define IDC_INFORM_PICTURE 1046
+#define IDC_INFORM_TIME_MIN 1047
+#define IDC_INFORM_TIME_MAX 1048
+#define IDC_INFORM_TIME 1050
+
+#define IDC_APPEARANCE_FIRST_COLOR 1029
+#define IDC_APPEARANCE_SECOND_COLOR 1030
+#define IDC_APPEARANCE_FONT_COLOR 1031
+#define IDC_APPEARANCE_FONT 1032
+#define IDC_APPEARANCE_FIRST_LABEL 1037
+#define IDC_APPEARANCE_SECOND_LABEL 1038
+#define IDC_APPEARANCE_FONT_LABEL 1039
+// ---- end of the information window page's block

@@ -51,6 +51,18 @@ bool PropertyPage::AddToolTip(int controlId, const char* text) {
   return SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
+bool PropertyPage::SetToolTipText(int controlId, const char* text) {
+  HWND control = Item(controlId);
+  if (!control || !toolTip_) return false;
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<char*>(text);
+  SendMessageA(toolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  return true;
+}
+
 INT_PTR PropertyPage::OnNotify(const NMHDR& header, bool& handled) {
   // Only the sheet's own notifications; the controls' come from their windows.
   if (header.hwndFrom != Sheet()) return 0;
