@@ -172,7 +172,8 @@ bool ColorPopup::Open() {
 
   chosen_ = EntryForColor(button_.currentColor, HasDefault(), HasCustom());
   entryColor_ = button_.currentColor;
-  ShowWindow(hwnd(), SW_SHOWNA);
+  // Above its owner and the rest, as a menu is, even when the owner stays on top.
+  SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(hwnd());
   SetCapture(hwnd());
   return true;
@@ -484,6 +485,11 @@ LRESULT CColorButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool
         OnClicked();
       }
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // An owner-drawn button takes a quick second click for a double click and
+      // reports no click at its release; here it is a press like any other.
+      handled = true;
+      return CallOriginal(WM_LBUTTONDOWN, wParam, lParam);
     case WM_MOUSEMOVE:
       if (!mouseOver) {
         mouseOver = true;
