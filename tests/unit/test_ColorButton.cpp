@@ -247,6 +247,37 @@ TEST_F(ColorButtonTest, EscapeARightClickAClickOutsideAndEnterOnNothingLeaveTheC
   }
 }
 
+TEST_F(ColorButtonTest, WithTrackSelectionTheColourFollowsTheHighlightAndACancelPutsItBack) {
+  host.color.trackSelection = true;
+  host.color.currentColor = kGold;
+  uint32_t whileOpen = 0;
+  host.Ready();
+  // The keys must reach the popup's own loop: the steps wait through the script.
+  ModalScript script;
+  script.Then([&] { ClickAt(Centre(WindowRect(host.button()))); })
+      .WaitUntil([] { return Popup() != nullptr; }, "the popup")
+      .Then([] {
+        PressKey(VK_RIGHT);  // "Automatic"
+        PressKey(VK_RIGHT);  // Black
+      })
+      .WaitUntil([&] { return host.notes.size() >= 3; }, "two changes")
+      .Then([&] {
+        whileOpen = host.color.currentColor;
+        PressKey(VK_ESCAPE);
+      })
+      .WaitUntil([] { return Popup() == nullptr; }, "the popup to close");
+  script.Run();
+  ASSERT_TRUE(WaitFor([&] { return script.Finished() && !Popup(); }, 20000));
+  EXPECT_EQ(whileOpen, RGB(0, 0, 0));
+  EXPECT_EQ(host.color.currentColor, kGold);
+  EXPECT_EQ(host.Codes(), (std::vector<UINT>{ColorDropDown, ColorSelChange, ColorSelChange, ColorSelChange,
+                                             ColorCloseUp, ColorSelEndCancel}));
+  ASSERT_EQ(host.notes.size(), 6u);
+  EXPECT_EQ(host.notes[1].color, ColorAutomatic);
+  EXPECT_EQ(host.notes[2].color, RGB(0, 0, 0));
+  EXPECT_EQ(host.notes[3].color, kGold) << "put back";
+}
+
 TEST_F(ColorButtonTest, ThePopupShowsTheEntryOfTheCurrentColourAsChosen) {
   const COLORREF chosenFill = ChosenFill(GetSysColor(COLOR_MENU), GetSysColor(COLOR_HIGHLIGHT));
   enum Where { kTop, kGoldBox, kBottom };
