@@ -492,5 +492,31 @@ TEST_F(SettingsSheetSystem, TheTriggerDisabledGreysTheMousePageCancelKeepsTheFil
   ASSERT_TRUE(WaitUntilGone(sheet));
 }
 
+TEST_F(SettingsSheetSystem, TheSentencesMnemonicsTakeTheKeyboardToTheirLists) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  const struct {
+    char key;
+    int list;
+  } mnemonics[] = {{'T', IDC_MOUSE_TRIGGER},  {'M', IDC_MOUSE_MOVE},     {'R', IDC_MOUSE_RESIZE},
+                   {'X', IDC_MOUSE_MAXIMIZE}, {'Z', IDC_MOUSE_MINIMIZE}, {'E', IDC_MOUSE_ROLLUP}};
+  SetForegroundWindow(sheet);
+  for (const auto& m : mnemonics) {
+    PressKeyWithModifiers(m.key, false, true, false, false);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    EXPECT_TRUE(WaitFor([&] {
+      return GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &info) &&
+             info.hwndFocus == GetDlgItem(page, m.list);
+    }))
+        << "Alt+" << m.key;
+  }
+  EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 1, 2, 3, 0, 1})) << "the keys chose nothing";
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+}
+
 }  // namespace
 }  // namespace qs::test
