@@ -126,7 +126,7 @@ TEST_F(LabelOnScreen, RunsAreDrawnOneAfterTheOtherOnOneLineCutAtTheRightEdge) {
 TEST_F(LabelOnScreen, FontsHandedInAreUsedAndStayTheirOwnersAfterTheControlGoes) {
   const win::Font normal(MakeFont("Arial", -15, FW_NORMAL));
   const win::Font bold(MakeFont("Arial", -15, FW_BOLD));
-  LOGFONTA before{};
+  LOGFONTA kept{};
   {
     LabelEx label;
     label.SetFonts(normal, bold);
@@ -141,8 +141,8 @@ TEST_F(LabelOnScreen, FontsHandedInAreUsedAndStayTheirOwnersAfterTheControlGoes)
     DestroyWindow(control);
   }
   // Neither the control's end nor the label's touched the fonts.
-  EXPECT_EQ(GetObjectA(normal, sizeof(before), &before), static_cast<int>(sizeof(before)));
-  EXPECT_EQ(before.lfHeight, -15);
+  EXPECT_EQ(GetObjectA(normal, sizeof(kept), &kept), static_cast<int>(sizeof(kept)));
+  EXPECT_EQ(kept.lfHeight, -15);
   EXPECT_EQ(GetObjectType(bold), static_cast<DWORD>(OBJ_FONT));
 }
 
