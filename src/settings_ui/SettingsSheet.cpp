@@ -4,6 +4,7 @@
 #include "commands/HotkeysSupportPart.h"
 #include "settings_ui/SettingsKeyboard.h"
 #include "settings_ui/SettingsMisc.h"
+#include "settings_ui/SettingsMouse.h"
 #include "settings_ui/SettingsWorkspaces.h"
 
 namespace {
@@ -32,6 +33,10 @@ const PageEntry kPages[] = {
     {kKeyboardPage,
      [](Settings& working, int selectCommand) -> std::unique_ptr<win::PropertyPage> {
        return std::make_unique<SettingsKeyboard>(working, selectCommand, RefusedHotkeys());
+     }},
+    {kMousePage,
+     [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
+       return std::make_unique<SettingsMouse>(working);
      }},
     {kMiscPage,
      [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
