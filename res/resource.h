@@ -54,6 +54,31 @@
 #define IDC_MISC_AUTOSTART 1051
 // ---- end of the settings sheet's block
 
+// ---- Settings sheet: the mouse page.
+#define IDD_SETTINGS_MOUSE 237
+
+#define IDC_MOUSE_INTRO 1035
+#define IDC_MOUSE_TRIGGER_LABEL 1037
+#define IDC_MOUSE_TRIGGER 1002
+#define IDC_MOUSE_TRIGGER_TAIL 1038
+#define IDC_MOUSE_ACTIONS 1036
+#define IDC_MOUSE_MOVE_LABEL 1039
+#define IDC_MOUSE_MOVE 1007
+#define IDC_MOUSE_MOVE_TAIL 1047
+#define IDC_MOUSE_RESIZE_LABEL 1048
+#define IDC_MOUSE_RESIZE 1010
+#define IDC_MOUSE_RESIZE_TAIL 1011
+#define IDC_MOUSE_MAXIMIZE_LABEL 1012
+#define IDC_MOUSE_MAXIMIZE 1013
+#define IDC_MOUSE_MAXIMIZE_TAIL 1020
+#define IDC_MOUSE_MINIMIZE_LABEL 1014
+#define IDC_MOUSE_MINIMIZE 1015
+#define IDC_MOUSE_MINIMIZE_TAIL 1021
+#define IDC_MOUSE_ROLLUP_LABEL 1016
+#define IDC_MOUSE_ROLLUP 1017
+#define IDC_MOUSE_ROLLUP_TAIL 1018
+#define IDC_MOUSE_DEFAULT 1059
+// ---- end of the mouse page's block
 // ---- Settings sheet: the information window page, its appearance dialog and the
 // ---- picture of a screen.
 #define IDD_SETTINGS_INFORM 228

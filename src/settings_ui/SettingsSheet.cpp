@@ -5,6 +5,7 @@
 #include "settings_ui/SettingsInform.h"
 #include "settings_ui/SettingsKeyboard.h"
 #include "settings_ui/SettingsMisc.h"
+#include "settings_ui/SettingsMouse.h"
 #include "settings_ui/SettingsWorkspaces.h"
 
 namespace {
@@ -33,6 +34,10 @@ const PageEntry kPages[] = {
     {kKeyboardPage,
      [](Settings& working, int selectCommand) -> std::unique_ptr<win::PropertyPage> {
        return std::make_unique<SettingsKeyboard>(working, selectCommand, RefusedHotkeys());
+     }},
+    {kMousePage,
+     [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
+       return std::make_unique<SettingsMouse>(working);
      }},
     {kInformPage,
      [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {

@@ -117,10 +117,7 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     self->hwnd_ = nullptr;
     return FALSE;
   }
-  if (!handled) return FALSE;
-  if (DialogReturnsDirectly(msg)) return result;
-  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
-  return TRUE;
+  return DialogProcAnswer(hwnd, msg, handled, result);
 }
 
 }  // namespace win

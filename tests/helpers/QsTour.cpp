@@ -175,6 +175,7 @@ int Tour(const std::string& folder) {
       const char* shot;
     } pages[] = {{IDD_SETTINGS_WORKSPACES, "06-settings-workspaces"},
                  {IDD_SETTINGS_KEYBOARD, "07-settings-keyboard"},
+                 {IDD_SETTINGS_MOUSE, "30-settings-mouse"},
                  {IDD_SETTINGS_INFORM, "20-settings-information-window"},
                  {IDD_SETTINGS_MISC, "08-settings-miscellaneous"}};
     for (const auto& page : pages) {
