@@ -7,6 +7,7 @@
 
 #include "resource.h"
 #include "settings_ui/AppearanceSettings.h"
+#include "win/Module.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ RECT SettingsInform::ControlRect(int id) const {
 void SettingsInform::OnInitDialog() {
   previewRect_ = ControlRect(IDC_INFORM_EXAMPLE);
   pictureRect_ = ControlRect(IDC_INFORM_PICTURE);
-  picture_.Reset(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_SCREEN)));
+  picture_.Reset(LoadBitmapA(win::Module::Instance(), MAKEINTRESOURCEA(IDB_SCREEN)));
   placementRects_ = PlacementRects(POINT{pictureRect_.left, pictureRect_.top});
 
   AddToolTip(IDC_INFORM_TIME, "");
