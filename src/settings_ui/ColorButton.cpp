@@ -85,6 +85,7 @@ class ColorPopup : public win::Window {
   void Paint(HDC dc);
   void PaintEntry(HDC dc, int entry);
   POINT ClientPoint(const MSG& msg) const;
+  bool PointerMoved(const MSG& msg);
 
   CColorButton& button_;
   ColorPopupLayout layout_{};
@@ -96,6 +97,7 @@ class ColorPopup : public win::Window {
   win::Font font_;
   win::UniqueHandle<win::GdiTraits<HPALETTE>> palette_;
   HWND toolTip_ = nullptr;
+  POINT pointer_{};  // screen position of the pointer at the last move taken
   COLORREF background_ = 0, highlightFrame_ = 0, highlightFill_ = 0, chosenFill_ = 0, highlightText_ = 0,
            text_ = 0;
 };
@@ -175,6 +177,7 @@ bool ColorPopup::Open() {
   // Above its owner and the rest, as a menu is, even when the owner stays on top.
   SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(hwnd());
+  GetCursorPos(&pointer_);
   SetCapture(hwnd());
   return true;
 }
@@ -189,7 +192,9 @@ void ColorPopup::Track() {
     if (toolTip_) SendMessageA(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     switch (msg.message) {
       case WM_MOUSEMOVE:
-        Highlight(EntryAt(layout_, ClientPoint(msg)));
+        // Only a pointer that really moved: the system also reports one at rest when
+        // windows come and go under it, which must not undo a choice made with the keys.
+        if (PointerMoved(msg)) Highlight(EntryAt(layout_, ClientPoint(msg)));
         break;
       case WM_LBUTTONUP:
         Highlight(EntryAt(layout_, ClientPoint(msg)));
@@ -214,6 +219,14 @@ POINT ColorPopup::ClientPoint(const MSG& msg) const {
   POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
   if (msg.hwnd != hwnd()) MapWindowPoints(msg.hwnd, hwnd(), &p, 1);
   return p;
+}
+
+bool ColorPopup::PointerMoved(const MSG& msg) {
+  POINT p = ClientPoint(msg);
+  ClientToScreen(hwnd(), &p);
+  if (p.x == pointer_.x && p.y == pointer_.y) return false;
+  pointer_ = p;
+  return true;
 }
 
 void ColorPopup::End(bool ok) {
