@@ -34,6 +34,7 @@ struct Note {
   UINT code;
   BOOL valid;
   COLORREF color;
+  bool quitWaiting;  // a quit message waits in the thread's queue
 };
 
 // A topmost window with one push button made a colour button; it hands the
@@ -76,7 +77,9 @@ class Host : public win::Window {
     if (msg == WM_NOTIFY) {
       const auto& note = *reinterpret_cast<const ColorButtonNotification*>(lParam);
       if (note.header.hwndFrom == button_ && note.header.idFrom == kButtonId) {
-        notes.push_back({note.header.code, note.colorValid, note.color});
+        MSG quit;
+        notes.push_back({note.header.code, note.colorValid, note.color,
+                         PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE});
       }
       handled = true;
     }
@@ -276,6 +279,16 @@ TEST_F(ColorButtonTest, WithTrackSelectionTheColourFollowsTheHighlightAndACancel
   EXPECT_EQ(host.notes[1].color, ColorAutomatic);
   EXPECT_EQ(host.notes[2].color, RGB(0, 0, 0));
   EXPECT_EQ(host.notes[3].color, kGold) << "put back";
+}
+
+TEST_F(ColorButtonTest, AQuitMessageEndsThePopupWithoutAChoiceAndIsLeftForTheLoopOutside) {
+  host.color.currentColor = kGold;
+  ChooseWith([] { PostQuitMessage(3); });
+  EXPECT_EQ(host.color.currentColor, kGold);
+  EXPECT_EQ(host.Codes(), kCancelled);
+  ASSERT_FALSE(host.notes.empty());
+  EXPECT_FALSE(host.notes.front().quitWaiting);
+  EXPECT_TRUE(host.notes.back().quitWaiting) << "posted again when the popup ends";
 }
 
 TEST_F(ColorButtonTest, ThePopupShowsTheEntryOfTheCurrentColourAsChosen) {
