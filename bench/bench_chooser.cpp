@@ -12,9 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClock.h"
 #include "Harness.h"
 
 using namespace qs::test;
+using bench::Median;
+using bench::Ms;
+using bench::Now;
 
 namespace {
 
@@ -23,21 +27,6 @@ const char kChooserClass[] = "QsMoveToDialog";
 const COLORREF kBlue = RGB(51, 102, 255);
 const int kFloorHotkey = 1;
 const UINT kFloorClose = WM_APP + 1;
-
-double g_ticksPerMs = 1;
-
-LONGLONG Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-
-double Ms(LONGLONG ticks) { return static_cast<double>(ticks) / g_ticksPerMs; }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 bool Blue(COLORREF c) { return GetBValue(c) >= 220 && GetRValue(c) <= 170 && GetGValue(c) <= 215; }
 
@@ -175,10 +164,6 @@ bool Activate(HWND window) {
 }  // namespace
 
 int main() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
-
   LocalAppDataOverride redirect(FreshTestFolder("bench_chooser"));
   MoveCursorTo(4, 4);  // off the chooser's tiles, which follow the pointer
   HelperProcess here, listed;

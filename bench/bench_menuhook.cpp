@@ -22,11 +22,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchClock.h"
 #include "Harness.h"
 #include "MenuHookProbes.h"
 #include "menuhook/MenuHook.h"
 
 using namespace qs::test;
+using bench::Median;
+using bench::Now;
 
 namespace {
 
@@ -36,19 +39,6 @@ const long kForeignSends = 1000;
 const long kSysCommands = 500;
 const long kQueries = 500;
 const UINT kBenchMessage = WM_USER + 100;  // answered at once by the helper
-
-double g_ticksPerUs = 1;
-
-LONGLONG Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Microseconds per operation of one round, or of the medians over the rounds.
 struct Figures {
@@ -71,13 +61,13 @@ bool Measure(const SysMenuApplication& app, const ProgramProcess* program, Figur
   const long long sysUs = app.Time(1, kSysCommands);
   LONGLONG begin = Now();
   for (long i = 0; i < kForeignSends; ++i) SendMessageA(app.Window(), kBenchMessage, 0, 0);
-  const double foreignUs = static_cast<double>(Now() - begin) / g_ticksPerUs;
+  const double foreignUs = bench::Us(Now() - begin);
   double queryUs = 0;
   if (program) {
     const UINT message = MenuHookMessage();
     begin = Now();
     for (long i = 0; i < kQueries; ++i) SendMessageA(program->MainWindow(), message, QueryLastCommandId, 0);
-    queryUs = static_cast<double>(Now() - begin) / g_ticksPerUs;
+    queryUs = bench::Us(Now() - begin);
   }
   if (ownUs < 0 || sysUs < 0) {
     std::printf("the helper did not answer\n");
@@ -96,10 +86,6 @@ bool NoHooks() {
 }  // namespace
 
 int main() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  g_ticksPerUs = static_cast<double>(frequency.QuadPart) / 1e6;
-
   LocalAppDataOverride redirect(FreshTestFolder("bench_menuhook"));
   SysMenuApplication app;
   if (!app.Start("Bench hooked application")) {

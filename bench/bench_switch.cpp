@@ -21,29 +21,17 @@
 #include <vector>
 
 #include "../tests/helpers/SampleStats.h"
+#include "BenchClock.h"
 #include "Harness.h"
 
 using namespace qs::test;
+using bench::Median;
+using bench::Ms;
+using bench::Now;
 
 namespace {
 
 const int kRounds = 7;
-
-double g_ticksPerMs = 1;
-
-LONGLONG Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-
-double Ms(LONGLONG ticks) { return static_cast<double>(ticks) / g_ticksPerMs; }
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // Shared memory in which a group of sample windows counts its changes.
 class Stats {
@@ -314,10 +302,6 @@ bool MeasureTwoWorkspaces(ProgramProcess& program, int n) {
 // With arguments N and P, only N windows in P processes are measured.
 int main(int argc, char** argv) {
   const bool onlyOne = argc >= 3;
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
-
   std::printf("Switch away (Win+2) and back (Win+1): hotkey to the last window's change.\n");
   std::printf("floor: the same hides and shows from a bare loop in another process, synchronous\n");
   std::printf("ShowWindow; async: the same with ShowWindowAsync. busy: hotkey until the program\n");

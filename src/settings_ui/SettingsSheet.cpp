@@ -2,8 +2,10 @@
 
 #include "app/Application.h"
 #include "commands/HotkeysSupportPart.h"
+#include "settings_ui/SettingsInform.h"
 #include "settings_ui/SettingsKeyboard.h"
 #include "settings_ui/SettingsMisc.h"
+#include "settings_ui/SettingsMouse.h"
 #include "settings_ui/SettingsWorkspaces.h"
 
 namespace {
@@ -32,6 +34,14 @@ const PageEntry kPages[] = {
     {kKeyboardPage,
      [](Settings& working, int selectCommand) -> std::unique_ptr<win::PropertyPage> {
        return std::make_unique<SettingsKeyboard>(working, selectCommand, RefusedHotkeys());
+     }},
+    {kMousePage,
+     [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
+       return std::make_unique<SettingsMouse>(working);
+     }},
+    {kInformPage,
+     [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
+       return std::make_unique<SettingsInform>(working);
      }},
     {kMiscPage,
      [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {

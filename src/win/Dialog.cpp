@@ -63,6 +63,13 @@ INT_PTR Dialog::HandleMessage(UINT, WPARAM, LPARAM, bool& handled) {
   return 0;
 }
 
+INT_PTR DialogProcAnswer(HWND hwnd, UINT msg, bool handled, INT_PTR result) {
+  if (!handled) return FALSE;
+  if (DialogReturnsDirectly(msg)) return result;
+  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
 bool DialogReturnsDirectly(UINT msg) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -106,10 +113,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     Guarded([&] { self->OnFinalMessage(hwnd); });
     return FALSE;
   }
-  if (!handled) return FALSE;
-  if (DialogReturnsDirectly(msg)) return result;
-  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
-  return TRUE;
+  return DialogProcAnswer(hwnd, msg, handled, result);
 }
 
 }  // namespace win

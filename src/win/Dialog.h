@@ -9,6 +9,10 @@ namespace win {
 // DWLP_MSGRESULT.
 bool DialogReturnsDirectly(UINT msg);
 
+// What a dialog procedure returns for a message its handler did or did not handle
+// with the given result (placing it in DWLP_MSGRESULT where the message wants that).
+INT_PTR DialogProcAnswer(HWND hwnd, UINT msg, bool handled, INT_PTR result);
+
 class Dialog {
  public:
   explicit Dialog(UINT templateId) : templateId_(templateId) {}

@@ -51,6 +51,18 @@ bool PropertyPage::AddToolTip(int controlId, const char* text) {
   return SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
 }
 
+bool PropertyPage::SetToolTipText(int controlId, const char* text) {
+  HWND control = Item(controlId);
+  if (!control || !toolTip_) return false;
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = const_cast<char*>(text);
+  SendMessageA(toolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+  return true;
+}
+
 INT_PTR PropertyPage::OnNotify(const NMHDR& header, bool& handled) {
   // Only the sheet's own notifications; the controls' come from their windows.
   if (header.hwndFrom != Sheet()) return 0;
@@ -105,10 +117,7 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     self->hwnd_ = nullptr;
     return FALSE;
   }
-  if (!handled) return FALSE;
-  if (DialogReturnsDirectly(msg)) return result;
-  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
-  return TRUE;
+  return DialogProcAnswer(hwnd, msg, handled, result);
 }
 
 }  // namespace win

@@ -40,6 +40,8 @@ class PropertyPage {
 
   // A tooltip with this text for a control of the page; call once the page exists.
   bool AddToolTip(int controlId, const char* text);
+  // Gives the tooltip of a control AddToolTip was called for a new text.
+  bool SetToolTipText(int controlId, const char* text);
   HWND ToolTip() const { return toolTip_; }
 
  private:

@@ -36,6 +36,28 @@ LRESULT Subclass::CallOriginal(UINT msg, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(original_, hwnd_, msg, wParam, lParam);
 }
 
+bool Subclass::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND control = nullptr;
+  if (msg == WM_COMMAND) {
+    control = reinterpret_cast<HWND>(lParam);
+  } else if (msg == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item->CtlType != ODT_MENU) control = item->hwndItem;
+  }
+  // Only controls of this thread: the object behind another thread's is not ours to call.
+  if (!control || GetWindowThreadProcessId(control, nullptr) != GetCurrentThreadId()) return false;
+  Subclass* self = static_cast<Subclass*>(GetPropA(control, kProp));
+  if (!self || self->hwnd_ != control) return false;
+  bool handled = false;
+  try {
+    result = self->HandleMessage(kReflected + msg, wParam, lParam, handled);
+  } catch (...) {
+    handled = true;  // dropped, as a throwing handler's own messages are
+    result = 0;
+  }
+  return handled;
+}
+
 LRESULT CALLBACK Subclass::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Subclass* self = static_cast<Subclass*>(GetPropA(hwnd, kProp));
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);

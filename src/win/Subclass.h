@@ -8,6 +8,13 @@ namespace win {
 
 class Subclass {
  public:
+  // A notification a parent hands back to the control it came from arrives at the
+  // control's HandleMessage as kReflected + the message.
+  static constexpr UINT kReflected = WM_USER + 0x1C00;
+  // For a parent's WM_COMMAND and WM_DRAWITEM: when the control they come from is
+  // subclassed here and answers the reflected message, true with its result.
+  static bool Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
   Subclass() = default;
   virtual ~Subclass();
   Subclass(const Subclass&) = delete;

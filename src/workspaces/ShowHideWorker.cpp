@@ -54,6 +54,29 @@ std::vector<HWND> StackingOf(const std::vector<HWND>& windows) {
   return ordered;
 }
 
+// Puts the windows (visible ones, the top first) in that order where they are not;
+// true when they already were. async: no request waits for a window's thread.
+bool PutInOrder(const std::vector<HWND>& wanted, const std::function<bool(HWND)>& async,
+                const std::function<bool()>& begin, const std::function<void()>& end) {
+  if (wanted.size() < 2 || StackingOf(wanted) == wanted) return true;
+  for (size_t i = 1; i < wanted.size(); ++i) {
+    UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    if (async(wanted[i])) flags |= SWP_ASYNCWINDOWPOS;
+    if (!begin()) return false;
+    SetWindowPos(wanted[i], wanted[i - 1], 0, 0, 0, 0, flags);
+    end();
+  }
+  return false;
+}
+
+std::vector<HWND> VisibleOf(const std::vector<HWND>& windows) {
+  std::vector<HWND> visible;
+  for (HWND window : windows) {
+    if (IsVisible(window)) visible.push_back(window);
+  }
+  return visible;
+}
+
 // One thing a lane does.
 struct LaneStep {
   enum Kind { Change, Restack, Activate } kind;
@@ -270,19 +293,12 @@ class Lane : public std::enable_shared_from_this<Lane> {
   // Showing can put windows above others that were above them (a maximized
   // window comes up on top; so may others, here and there): put the stacking
   // order back as it was when they were hidden, if it is not.
+  // Windows shown without waiting may come up later, on top: the worker looks
+  // again once they have (see the owed restack).
   void Restack(LaneTask& task) {
-    std::vector<HWND> wanted;
-    for (HWND window : task.stacking) {
-      if (IsVisible(window)) wanted.push_back(window);
-    }
-    if (wanted.size() < 2 || StackingOf(wanted) == wanted) return;
-    for (size_t i = 1; i < wanted.size(); ++i) {
-      UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-      if (!task.Answers(wanted[i], ThreadOf(wanted[i]))) flags |= SWP_ASYNCWINDOWPOS;
-      if (!wishes_->BeginRequest()) return;
-      SetWindowPos(wanted[i], wanted[i - 1], 0, 0, 0, 0, flags);
-      wishes_->EndRequest();
-    }
+    PutInOrder(
+        VisibleOf(task.stacking), [&](HWND w) { return !task.Answers(w, ThreadOf(w)); },
+        [&] { return wishes_->BeginRequest(); }, [&] { wishes_->EndRequest(); });
   }
 
   void Activate(HWND window) {
@@ -338,6 +354,14 @@ struct ShowHideWorker::Core {
   std::unordered_set<DWORD> silent;           // threads that did not answer their last probe
   std::unordered_map<HWND, unsigned> rank;    // where each window was in the stacking when hidden
   unsigned nextRank = 0;
+  // The last job's stacking, looked after until the bound has passed: shows asked
+  // for without waiting come up on top when they come about, and the window system
+  // may still move windows it has just shown (Wine does, some 30 ms later).
+  struct {
+    std::vector<HWND> stacking;  // top first; empty: nothing owed
+    HWND active = nullptr;       // the window the job activated
+    DWORD until = 0;
+  } owed;
 
   static DWORD WINAPI Main(LPVOID param) {
     std::unique_ptr<std::shared_ptr<Core>> core(static_cast<std::shared_ptr<Core>*>(param));
@@ -354,6 +378,7 @@ struct ShowHideWorker::Core {
       WaitForMultipleObjects(2, handles, FALSE, MsUntilNextDeadline());
       if (Exiting()) break;
       CheckPending();
+      win::Guarded([&] { RestackOwed(); });
       for (;;) {
         ShowHideJob job;
         {
@@ -369,6 +394,7 @@ struct ShowHideWorker::Core {
         // A job that fails (memory, say) is given up; the next ones still run.
         win::Guarded([&] { Execute(job); });
         win::Guarded([&] { CheckPending(); });
+        win::Guarded([&] { RestackOwed(); });
       }
     }
     for (auto& lane : lanes) lane->Retire();
@@ -385,6 +411,7 @@ struct ShowHideWorker::Core {
 
   void Execute(const ShowHideJob& job) {
     answering.clear();
+    owed.stacking.clear();  // a newer switch decides the stacking now
 
     // Every thread concerned is asked once, at the start, whether it answers.
     std::unordered_map<HWND, DWORD> threadOf;
@@ -433,7 +460,13 @@ struct ShowHideWorker::Core {
     } else {
       record();
     }
-    if (!showing.empty() && !RunOnLane(showing, &job.show, probes, nullptr)) return;
+    if (!showing.empty()) {
+      if (!RunOnLane(showing, &job.show, probes, nullptr)) return;
+      owed.stacking = StackingWhenHidden(job.show);
+      owed.active = job.activate;
+      owed.until = GetTickCount() + kShowHideBoundMs;
+      if (owed.stacking.size() < 2) owed.stacking.clear();
+    }
 
     if (job.recordAfter) WriteState(job.after);
     ForgetGoneWindows();
@@ -540,9 +573,9 @@ struct ShowHideWorker::Core {
   }
 
   DWORD MsUntilNextDeadline() const {
-    if (pending.empty()) return INFINITE;
+    if (pending.empty() && owed.stacking.empty()) return INFINITE;
     const DWORD now = GetTickCount();
-    DWORD soonest = INFINITE;
+    DWORD soonest = owed.stacking.empty() ? INFINITE : kLaneCheckMs;
     for (const PendingRequest& p : pending) {
       const LONG left = static_cast<LONG>(p.deadline - now);
       const DWORD ms = left > 0 ? static_cast<DWORD>(left) : 0;
@@ -567,6 +600,33 @@ struct ShowHideWorker::Core {
       }
     }
     pending.swap(still);
+  }
+
+  // Until the bound has passed, once every window of the owed stacking that is to
+  // be visible is, the order is put back wherever it is off. The requests go to
+  // several threads without waiting and may come about in any order: the next look
+  // mends what they left. A person who brings another of the windows to the front
+  // ends it.
+  void RestackOwed() {
+    if (owed.stacking.empty()) return;
+    const bool late = static_cast<LONG>(GetTickCount() - owed.until) >= 0;
+    HWND foreground = GetForegroundWindow();
+    if (foreground && foreground != owed.active &&
+        std::find(owed.stacking.begin(), owed.stacking.end(), foreground) != owed.stacking.end()) {
+      owed.stacking.clear();
+      return;
+    }
+    bool allShown = true;
+    for (HWND window : owed.stacking) {
+      WindowWish wish;
+      if (IsWindow(window) && wishes->Get(window, wish) && wish.visible && !IsVisible(window)) allShown = false;
+    }
+    if (allShown || late) {
+      PutInOrder(
+          VisibleOf(owed.stacking), [](HWND) { return true; }, [&] { return wishes->BeginRequest(); },
+          [&] { wishes->EndRequest(); });
+    }
+    if (late) owed.stacking.clear();
   }
 
   void WriteState(const std::vector<HWND>& windows) {

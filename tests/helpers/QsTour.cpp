@@ -98,6 +98,32 @@ void Shot(const std::string& folder, const char* name, const ProgramProcess& pro
   std::printf("%s %s\n", SaveScreen(path) ? "wrote" : "FAILED", path.c_str());
 }
 
+// The information window page's appearance dialog, and the palette of its first
+// colour button open under the button.
+void AppearanceTour(const std::string& folder, const ProgramProcess& program, HWND sheet) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, IDD_SETTINGS_INFORM, SMTO_NORMAL, 5000, &ignored);
+  HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  PostMessageA(GetDlgItem(page, IDC_INFORM_APPEARANCE), BM_CLICK, 0, 0);
+  const char kCaption[] = "Information window appearance";
+  HWND dialog = nullptr;
+  WaitFor([&] { return (dialog = program.FindVisibleWindow("#32770", kCaption)) != nullptr; });
+  if (!dialog) return;
+  Shot(folder, "21-information-window-appearance", program);
+  PostMessageA(GetDlgItem(dialog, IDC_APPEARANCE_FIRST_COLOR), BM_CLICK, 0, 0);
+  HWND palette = nullptr;
+  WaitFor([&] { return (palette = program.FindVisibleWindow("ColorPicker")) != nullptr; });
+  if (palette) {
+    // Three steps with the keyboard's arrows: "Automatic", Black, Brown.
+    for (int i = 0; i < 3; ++i) PostMessageA(GetDlgItem(dialog, IDC_APPEARANCE_FIRST_COLOR), WM_KEYDOWN, VK_RIGHT, 0);
+    Shot(folder, "22-colour-palette", program);
+    PostMessageA(palette, WM_RBUTTONDOWN, MK_RBUTTON, 0);  // closes it without a choice
+    WaitFor([&] { return program.FindVisibleWindow("ColorPicker") == nullptr; });
+  }
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  WaitFor([&] { return !IsWindow(dialog); });
+}
+
 int Tour(const std::string& folder) {
   LocalAppDataOverride appData(FreshTestFolder("tour-appdata"));
   std::vector<HWND> samples = MakeSampleWindows();
@@ -149,12 +175,15 @@ int Tour(const std::string& folder) {
       const char* shot;
     } pages[] = {{IDD_SETTINGS_WORKSPACES, "06-settings-workspaces"},
                  {IDD_SETTINGS_KEYBOARD, "07-settings-keyboard"},
+                 {IDD_SETTINGS_MOUSE, "30-settings-mouse"},
+                 {IDD_SETTINGS_INFORM, "20-settings-information-window"},
                  {IDD_SETTINGS_MISC, "08-settings-miscellaneous"}};
     for (const auto& page : pages) {
       DWORD_PTR ignored = 0;
       SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, page.page, SMTO_NORMAL, 5000, &ignored);
       Shot(folder, page.shot, program);
     }
+    AppearanceTour(folder, program, sheet);
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     WaitFor([&] { return !IsWindow(sheet); });
   }

@@ -637,6 +637,12 @@ ScreenShot::ScreenShot(const RECT& area)
   GdiFlush();  // the screen as it is now, not at the first read
 }
 
+RECT ScreenShot::BoxOf(COLORREF colour, int tolerance) const {
+  RECT box = canvas_.BoxOf(colour, tolerance);
+  if (!IsRectEmpty(&box)) OffsetRect(&box, area_.left, area_.top);
+  return box;
+}
+
 COLORREF ScreenShot::At(int x, int y) const { return canvas_.At(x - area_.left, y - area_.top); }
 
 bool TrayShowsProgramIcon() {

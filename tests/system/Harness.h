@@ -270,6 +270,8 @@ class ScreenShot {
   std::vector<COLORREF> Pixels() const { return canvas_.Pixels(); }
   // How many pixels lie within tolerance of the colour in every channel.
   int Count(COLORREF colour, int tolerance = 0) const { return canvas_.Count(colour, tolerance); }
+  // The box around those pixels in screen coordinates; empty when there are none.
+  RECT BoxOf(COLORREF colour, int tolerance = 0) const;
   const RECT& Area() const { return area_; }
 
  private:

@@ -152,4 +152,31 @@ bool SelectListViewRow(const ProgramProcess& program, HWND list, int row) {
   return ListViewSelection(list) == row;
 }
 
+int ComboValue(HWND combo) {
+  const LRESULT row = SendWithin(combo, CB_GETCURSEL, 0, 0);
+  return row == CB_ERR ? -1 : static_cast<int>(SendWithin(combo, CB_GETITEMDATA, row, 0));
+}
+
+bool ChooseComboRow(const ProgramProcess& program, HWND combo, int row) {
+  const LRESULT rowValue = SendWithin(combo, CB_GETITEMDATA, row, 0);
+  SetForegroundWindow(GetAncestor(combo, GA_ROOT));
+  notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(combo)));
+  HWND dropped = nullptr;
+  if (!WaitFor([&] {
+        const std::vector<HWND> lists = qs::test::ProcessWindows(program.Pid(), "ComboLBox", nullptr, true);
+        dropped = lists.empty() ? nullptr : lists.front();
+        return dropped != nullptr;
+      })) {
+    return false;
+  }
+  const int height = static_cast<int>(SendWithin(dropped, LB_GETITEMHEIGHT, 0, 0));
+  const int top = static_cast<int>(SendWithin(dropped, LB_GETTOPINDEX, 0, 0));
+  RECT client;
+  GetClientRect(dropped, &client);
+  POINT at{client.right / 2, (row - top) * height + height / 2};
+  ClientToScreen(dropped, &at);
+  notify_test::ClickAt(at);
+  return WaitFor([&] { return !IsWindowVisible(dropped) && ComboValue(combo) == static_cast<int>(rowValue); });
+}
+
 }  // namespace sheet_test

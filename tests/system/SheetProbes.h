@@ -51,4 +51,10 @@ std::string ListViewText(const qs::test::ProgramProcess& program, HWND list, int
 int ListViewSelection(HWND list);
 bool SelectListViewRow(const qs::test::ProgramProcess& program, HWND list, int row);
 
+// A drop-down list of another process: the value of its shown item (-1 for none),
+// and a row chosen with the real mouse: a click drops the list, a click on the row
+// takes it. False when the list did not drop or the row was not taken.
+int ComboValue(HWND combo);
+bool ChooseComboRow(const qs::test::ProgramProcess& program, HWND combo, int row);
+
 }  // namespace sheet_test

@@ -405,5 +405,118 @@ TEST_F(SettingsSheetSystem, TheEndOfTheSessionWhileTheSheetAndTheNameDialogAreOp
   EXPECT_EQ(SavedSettings().Workspaces.size(), 4u);
 }
 
+// --- the mouse page ---------------------------------------------------------------
+
+// The six lists in the order of the record's fields, and the rows of the choices.
+const int kMouseLists[] = {IDC_MOUSE_TRIGGER, IDC_MOUSE_MOVE,     IDC_MOUSE_RESIZE,
+                           IDC_MOUSE_ROLLUP,  IDC_MOUSE_MAXIMIZE, IDC_MOUSE_MINIMIZE};
+const int kLeftRow = 0, kMiddleRow = 2, kNoneButtonRow = 3, kWheelDownRow = 1, kDisabledRow = 6;
+
+std::vector<int> ShownMouseValues(HWND page) {
+  std::vector<int> values;
+  for (int id : kMouseLists) values.push_back(ComboValue(GetDlgItem(page, id)));
+  return values;
+}
+std::vector<int> RecordValues(const MouseSettings& m) {
+  return {static_cast<int>(m.TriggerKey), static_cast<int>(m.MoveButton), static_cast<int>(m.ResizeButton),
+          static_cast<int>(m.RollupButton), static_cast<int>(m.Maximize), static_cast<int>(m.Minimize)};
+}
+int UsableMouseLists(HWND page) {
+  int usable = 0;
+  for (int id : kMouseLists) usable += Enabled(page, id);
+  return usable;
+}
+
+TEST_F(SettingsSheetSystem, ChoicesOnTheMousePageKeepTheirGroupsApartAndOkWritesTheSixValues) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  ASSERT_EQ(ShownMouseValues(page), (std::vector<int>{1, 1, 2, 3, 0, 1}));
+
+  // Left for resizing while moving uses Left: moving turns to None.
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_RESIZE), kLeftRow));
+  EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 0, 1, 3, 0, 1}));
+  // None for hide/show changes no other list.
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_ROLLUP), kNoneButtonRow));
+  EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 0, 1, 0, 0, 1}));
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_MOVE), kMiddleRow));
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_MAXIMIZE), kWheelDownRow));
+  EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 3, 1, 0, 1, 2}));
+
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(RecordValues(SavedSettings().Mouse), (std::vector<int>{1, 3, 1, 0, 1, 2}));
+}
+
+TEST_F(SettingsSheetSystem, TheTriggerDisabledGreysTheMousePageCancelKeepsTheFileAndOkTurnsTheEnhancementOff) {
+  Settings s;
+  s.SetDefaults();
+  WriteSettings(s);
+  const std::string before = ReadFile(SettingsPath());
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  EXPECT_EQ(UsableMouseLists(page), 6);
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_TRIGGER), kDisabledRow));
+  EXPECT_EQ(UsableMouseLists(page), 1) << "only the trigger's list";
+  // Make Default brings Alt back and the lists with it.
+  Click(page, IDC_MOUSE_DEFAULT);
+  EXPECT_TRUE(WaitFor([&] { return UsableMouseLists(page) == 6; }));
+  EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 1, 2, 3, 0, 1}));
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_TRIGGER), kDisabledRow));
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(ReadFile(SettingsPath()), before);
+
+  sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  page = CurrentPage(sheet);
+  EXPECT_EQ(ComboValue(GetDlgItem(page, IDC_MOUSE_TRIGGER)), 1) << "the cancelled choice is gone";
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(page, IDC_MOUSE_TRIGGER), kDisabledRow));
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(RecordValues(SavedSettings().Mouse), (std::vector<int>{6, 1, 2, 3, 0, 1}));
+
+  // The running program holds it: its next sheet opens the page greyed.
+  sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  page = CurrentPage(sheet);
+  EXPECT_EQ(ComboValue(GetDlgItem(page, IDC_MOUSE_TRIGGER)), 6);
+  EXPECT_EQ(UsableMouseLists(page), 1);
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+}
+
+TEST_F(SettingsSheetSystem, TheSentencesMnemonicsTakeTheKeyboardToTheirLists) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  const struct {
+    char key;
+    int list;
+  } mnemonics[] = {{'T', IDC_MOUSE_TRIGGER},  {'M', IDC_MOUSE_MOVE},     {'R', IDC_MOUSE_RESIZE},
+                   {'X', IDC_MOUSE_MAXIMIZE}, {'Z', IDC_MOUSE_MINIMIZE}, {'E', IDC_MOUSE_ROLLUP}};
+  SetForegroundWindow(sheet);
+  for (const auto& m : mnemonics) {
+    PressKeyWithModifiers(m.key, false, true, false, false);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    EXPECT_TRUE(WaitFor([&] {
+      return GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &info) &&
+             info.hwndFocus == GetDlgItem(page, m.list);
+    }))
+        << "Alt+" << m.key;
+  }
+  EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 1, 2, 3, 0, 1})) << "the keys chose nothing";
+  PressSheetButton(sheet, PSBTN_CANCEL);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+}
+
 }  // namespace
 }  // namespace qs::test

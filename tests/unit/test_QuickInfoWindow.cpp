@@ -256,7 +256,7 @@ TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
     const RECT link = c.valueLink ? Row(c.row).valueRect : Row(c.row).labelRect;
     ASSERT_FALSE(IsRectEmpty(&link));
     // The sheet opens modally under the click: note its page from inside it and cancel it.
-    std::string shownTab, firstTab;
+    std::string shownTab;
     int selectedRow = -2;
     qs::test::ModalScript script;
     script.WaitUntil([] { return qs::test::ThreadDialog("Quintessador Settings") != nullptr; }, "the settings sheet")
@@ -264,7 +264,6 @@ TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
           HWND sheet = qs::test::ThreadDialog("Quintessador Settings");
           HWND tabs = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
           shownTab = TabTitle(tabs, static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
-          firstTab = TabTitle(tabs, 0);
           HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
           if (HWND list = FindWindowExA(page, nullptr, "SysListView32", nullptr)) {
             selectedRow = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -279,8 +278,7 @@ TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
       EXPECT_EQ(shownTab, "Keyboard");
       EXPECT_EQ(selectedRow, c.command);
     } else {
-      // The mouse page, or the first page while the sheet has none.
-      EXPECT_TRUE(shownTab == "Mouse Enhancement" || shownTab == firstTab) << shownTab;
+      EXPECT_EQ(shownTab, "Mouse Enhancement");
     }
     ASSERT_EQ(1u, spy_->opened.size());
     EXPECT_EQ(c.page, spy_->opened[0].page);

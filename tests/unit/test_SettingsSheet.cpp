@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "LabelProbes.h"
 #include "ModalScript.h"
 #include "app/Application.h"
 #include "app/IApplicationPart.h"
@@ -23,6 +26,7 @@
 #include "settings/SettingsFile.h"
 #include "settings_ui/AutoStart.h"
 #include "settings_ui/SettingsKeyboard.h"
+#include "win/Handles.h"
 
 namespace qs::test {
 namespace {
@@ -523,6 +527,223 @@ TEST(KeyboardPageMarks, ARefusedBindingIsMarkedAndTheMarkFollowsTheEdits) {
   EXPECT_GE(width, needed) << "the mark is not cut off";
   EXPECT_EQ(withShift, "Ctrl+Alt+Shift+Right");
   EXPECT_EQ(back, marked);
+}
+
+// --- the mouse page -------------------------------------------------------------
+
+// The six lists in the order of the record's fields.
+const int kMouseLists[] = {IDC_MOUSE_TRIGGER, IDC_MOUSE_MOVE,     IDC_MOUSE_RESIZE,
+                           IDC_MOUSE_ROLLUP,  IDC_MOUSE_MAXIMIZE, IDC_MOUSE_MINIMIZE};
+using MouseValues = std::array<int, 6>;
+
+MouseValues RecordValues(const MouseSettings& m) {
+  return {static_cast<int>(m.TriggerKey), static_cast<int>(m.MoveButton), static_cast<int>(m.ResizeButton),
+          static_cast<int>(m.RollupButton), static_cast<int>(m.Maximize), static_cast<int>(m.Minimize)};
+}
+
+int RowOfValue(HWND combo, int value) {
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    if (static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, row, 0)) == value) return row;
+  }
+  return -1;
+}
+
+// The value of the shown item, -1 for none.
+int ShownValue(HWND combo) {
+  const LRESULT row = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  return row == CB_ERR ? -1 : static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, row, 0));
+}
+
+std::vector<std::string> ComboTexts(HWND combo) {
+  std::vector<std::string> texts;
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    char text[64] = "";
+    SendMessageA(combo, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text));
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Drops the list down and clicks the row of this value, as the mouse chooses it.
+void ChooseInList(HWND combo, int value) {
+  const int row = RowOfValue(combo, value);
+  ASSERT_GE(row, 0) << "no row of value " << value;
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+  RECT r;
+  SendMessageA(info.hwndList, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageA(info.hwndList, WM_MOUSEMOVE, 0, at);
+  SendMessageA(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(info.hwndList, WM_LBUTTONUP, 0, at);
+}
+
+class MousePageTest : public SheetTest {
+ protected:
+  HWND Mouse() const { return Page(kMousePage); }
+  HWND List(int id) const { return GetDlgItem(Mouse(), id); }
+  MouseValues Shown() const {
+    MouseValues values{};
+    for (size_t i = 0; i < values.size(); ++i) values[i] = ShownValue(List(kMouseLists[i]));
+    return values;
+  }
+  // Which of the five lists other than the trigger's can be used.
+  std::array<bool, 5> Usable() const {
+    std::array<bool, 5> usable{};
+    for (size_t i = 0; i < usable.size(); ++i) usable[i] = Enabled(Mouse(), kMouseLists[i + 1]);
+    return usable;
+  }
+};
+
+const std::array<bool, 5> kAllUsable{true, true, true, true, true};
+const std::array<bool, 5> kNoneUsable{false, false, false, false, false};
+
+TEST_F(MousePageTest, TheListsOfferTheirChoicesAndShowTheRecord) {
+  working.Mouse.TriggerKey = MouseTrigger::ShiftAlt;
+  working.Mouse.Maximize = WheelDirection::None;
+  std::vector<std::vector<std::string>> texts;
+  MouseValues shown{};
+  std::array<bool, 5> usable{};
+  script.Then([&] {
+    for (int id : kMouseLists) texts.push_back(ComboTexts(List(id)));
+    shown = Shown();
+    usable = Usable();
+  });
+  FinishWith(PSBTN_CANCEL);
+  RunSheet(kMousePage);
+  const std::vector<std::string> buttons{"Left", "Right", "Middle", "None"}, wheel{"Wheel Up", "Wheel Down", "None"};
+  EXPECT_EQ(texts, (std::vector<std::vector<std::string>>{
+                       {"Alt", "Ctrl", "Alt + Ctrl", "Shift", "Shift + Alt", "Shift + Ctrl", "Disabled"},
+                       buttons, buttons, buttons, wheel, wheel}));
+  EXPECT_EQ(shown, (MouseValues{4, 1, 2, 3, 2, 1}));
+  EXPECT_EQ(usable, kAllUsable);
+}
+
+TEST_F(MousePageTest, AChoiceTakesItsValueFromTheOtherListsOfItsGroupAndOkWritesTheSix) {
+  const struct {
+    int list;
+    int value;
+    MouseValues after;  // trigger, move, resize, hide/show, maximize, minimize
+  } choices[] = {
+      {IDC_MOUSE_RESIZE, 1, {1, 0, 1, 3, 0, 1}},    // Left for resizing: moving had it
+      {IDC_MOUSE_ROLLUP, 0, {1, 0, 1, 0, 0, 1}},    // None changes no other list
+      {IDC_MOUSE_MOVE, 2, {1, 2, 1, 0, 0, 1}},      // Right is free
+      {IDC_MOUSE_ROLLUP, 2, {1, 0, 1, 2, 0, 1}},    // and taken again
+      {IDC_MOUSE_MAXIMIZE, 1, {1, 0, 1, 2, 1, 2}},  // the wheel group alike
+      {IDC_MOUSE_MINIMIZE, 2, {1, 0, 1, 2, 1, 2}},
+      {IDC_MOUSE_MINIMIZE, 1, {1, 0, 1, 2, 2, 1}},
+      {IDC_MOUSE_TRIGGER, 5, {5, 0, 1, 2, 2, 1}},  // the trigger is no group
+      {IDC_MOUSE_MOVE, 1, {5, 1, 0, 2, 2, 1}},
+  };
+  std::vector<MouseValues> seen;
+  MouseValues recordBeforeOk{};
+  script.Then([&] {
+    for (const auto& c : choices) {
+      ChooseInList(List(c.list), c.value);
+      seen.push_back(Shown());
+    }
+    recordBeforeOk = RecordValues(working.Mouse);
+    PressSheet(sheet->hwnd(), PSBTN_OK);
+  });
+  FinishWith(PSBTN_CANCEL);
+  EXPECT_GE(RunSheet(kMousePage), 1);
+  ASSERT_EQ(seen.size(), std::size(choices));
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], choices[i].after) << "after choice " << i;
+  EXPECT_EQ(recordBeforeOk, RecordValues(Defaults().Mouse)) << "nothing is written before OK";
+  EXPECT_EQ(RecordValues(working.Mouse), choices[std::size(choices) - 1].after);
+}
+
+TEST_F(MousePageTest, DisabledGreysTheFiveAndMakeDefaultBringsTheDefaultsBackUsableAndCancelWritesNothing) {
+  working.Mouse.ResizeButton = MouseButton::None;
+  working.Mouse.Minimize = WheelDirection::None;
+  const MouseValues before = RecordValues(working.Mouse);
+  std::array<bool, 5> afterDisabled{}, afterDefault{};
+  bool triggerUsable = false;
+  MouseValues disabled{}, defaults{};
+  script.Then([&] {
+    ChooseInList(List(IDC_MOUSE_TRIGGER), 6);
+    afterDisabled = Usable();
+    triggerUsable = Enabled(Mouse(), IDC_MOUSE_TRIGGER);
+    disabled = Shown();
+    Click(Mouse(), IDC_MOUSE_DEFAULT);
+    afterDefault = Usable();
+    defaults = Shown();
+    ChooseInList(List(IDC_MOUSE_MOVE), 3);
+    PressSheet(sheet->hwnd(), PSBTN_CANCEL);
+  });
+  FinishWith(PSBTN_CANCEL);
+  EXPECT_EQ(RunSheet(kMousePage), 0);
+  EXPECT_EQ(afterDisabled, kNoneUsable);
+  EXPECT_TRUE(triggerUsable);
+  EXPECT_EQ(disabled, (MouseValues{6, 1, 0, 3, 0, 2})) << "the others keep their choices";
+  EXPECT_EQ(defaults, (MouseValues{1, 1, 2, 3, 0, 1})) << "Alt, Left, Right, Middle, Wheel Up, Wheel Down";
+  EXPECT_EQ(afterDefault, kAllUsable);
+  EXPECT_EQ(RecordValues(working.Mouse), before);
+}
+
+TEST_F(MousePageTest, APageOpenedWithTheTriggerDisabledIsGreyedAndAValueNoListHasIsKept) {
+  working.Mouse.TriggerKey = MouseTrigger::Disabled;
+  working.Mouse.MoveButton = static_cast<MouseButton>(7);  // from a hand-edited file
+  MouseValues shown{};
+  std::array<bool, 5> usable{};
+  script.Then([&] {
+    shown = Shown();
+    usable = Usable();
+    PressSheet(sheet->hwnd(), PSBTN_OK);
+  });
+  FinishWith(PSBTN_CANCEL);
+  EXPECT_GE(RunSheet(kMousePage), 1);
+  EXPECT_EQ(shown, (MouseValues{6, -1, 2, 3, 0, 1}));
+  EXPECT_EQ(usable, kNoneUsable);
+  EXPECT_EQ(RecordValues(working.Mouse), (MouseValues{6, 7, 2, 3, 0, 1}));
+}
+
+TEST_F(MousePageTest, TheSentencesShowTheirVerbsInTheBoldCopyOfThePagesFont) {
+  const struct {
+    int id;
+    std::vector<label_test::Stretch> stretches;
+  } sentences[] = {
+      {IDC_MOUSE_MOVE_LABEL, {{"to ", false}, {"&move", true}, {" the window press the", false}}},
+      {IDC_MOUSE_RESIZE_LABEL, {{"to ", false}, {"&resize", true}, {" the window press the", false}}},
+      {IDC_MOUSE_MAXIMIZE_LABEL, {{"to ", false}, {"ma&ximize", true}, {" the window scroll the", false}}},
+      {IDC_MOUSE_MINIMIZE_LABEL, {{"to ", false}, {"minimi&ze", true}, {" the window scroll the", false}}},
+      {IDC_MOUSE_ROLLUP_LABEL,
+       {{"to t&emporarily ", false}, {"hide/show", true}, {" the window content press the", false}}},
+  };
+  std::vector<int> againstBold, againstPlain;
+  script.WaitUntil([&] { return IsWindowVisible(Mouse()) != FALSE; }, "the page").Then([&] {
+    SetWindowPos(sheet->hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(sheet->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    LOGFONTA lf{};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Mouse(), WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    const win::Font normal(CreateFontIndirectA(&lf));
+    lf.lfWeight = FW_BOLD;
+    const win::Font bold(CreateFontIndirectA(&lf));
+    for (const auto& s : sentences) {
+      RECT r;
+      GetWindowRect(GetDlgItem(Mouse(), s.id), &r);
+      const SIZE size{r.right - r.left, r.bottom - r.top};
+      const std::vector<COLORREF> shot = label_test::ShotOf(r);
+      std::vector<label_test::Stretch> plain = s.stretches;
+      for (auto& p : plain) p.bold = false;
+      againstBold.push_back(label_test::DifferingPixels(
+          shot, label_test::DrawnStretches(size, size.cx, shot.back(), s.stretches, normal, bold)));
+      againstPlain.push_back(
+          label_test::DifferingPixels(shot, label_test::DrawnStretches(size, size.cx, shot.back(), plain, normal, bold)));
+    }
+    PressSheet(sheet->hwnd(), PSBTN_CANCEL);
+  });
+  FinishWith(PSBTN_CANCEL);
+  RunSheet(kMousePage);
+  ASSERT_EQ(againstBold.size(), std::size(sentences));
+  for (size_t i = 0; i < againstBold.size(); ++i) {
+    EXPECT_EQ(againstBold[i], 0) << "sentence " << i;
+    EXPECT_GT(againstPlain[i], 20) << "sentence " << i << " is not all plain";
+  }
 }
 
 // --- the miscellaneous page -----------------------------------------------------

@@ -1,0 +1,354 @@
+// The "Information Window" page and its appearance dialog on a real sheet in this
+// process, worked with the mouse and the keyboard from inside their modal loops;
+// what they do is read from the working copy, the controls and the screen.
+#include "settings_ui/SettingsInform.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "ModalScript.h"
+#include "NotifyProbes.h"
+#include "resource.h"
+#include "settings/CommandNames.h"
+#include "settings_ui/ColorPalette.h"
+#include "settings_ui/SettingsSheet.h"
+
+namespace qs::test {
+namespace {
+
+using notify_test::Centre;
+using notify_test::ClickAt;
+using notify_test::WindowRect;
+
+const char kAppearanceCaption[] = "Information window appearance";
+const COLORREF kGreen = RGB(0, 255, 0);
+const COLORREF kBrown = RGB(165, 42, 0), kGold = RGB(255, 215, 0);
+
+void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+LRESULT SliderPos(HWND page) { return SendMessageA(GetDlgItem(page, IDC_INFORM_TIME), TBM_GETPOS, 0, 0); }
+
+BOOL CALLBACK FindPopup(HWND w, LPARAM found) {
+  if (ClassName(w) != "ColorPicker" || !IsWindowVisible(w)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+// The open palette of a colour button of this thread, or nullptr.
+HWND Palette() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &FindPopup, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+struct TipSearch {
+  HWND page, control;
+  std::string text;
+  bool found = false;
+};
+BOOL CALLBACK AskToolTip(HWND w, LPARAM param) {
+  auto* search = reinterpret_cast<TipSearch*>(param);
+  if (ClassName(w) != TOOLTIPS_CLASSA) return TRUE;
+  char text[128] = "";
+  TOOLINFOA tool{};
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.hwnd = search->page;
+  tool.uId = reinterpret_cast<UINT_PTR>(search->control);
+  if (!SendMessageA(w, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool))) return TRUE;
+  tool.lpszText = text;
+  SendMessageA(w, TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&tool));
+  search->text = text;
+  search->found = true;
+  return FALSE;
+}
+// The text of the tooltip a page gave one of its controls; "<none>" without one.
+std::string ToolTipText(HWND page, int id) {
+  TipSearch search{page, GetDlgItem(page, id)};
+  EnumThreadWindows(GetCurrentThreadId(), &AskToolTip, reinterpret_cast<LPARAM>(&search));
+  return search.found ? search.text : "<none>";
+}
+
+// A rectangle of the page's client area on the screen.
+RECT OnScreen(HWND page, RECT r) {
+  MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+Settings Defaults() {
+  Settings s;
+  s.SetDefaults();
+  return s;
+}
+
+class InformPageTest : public testing::Test {
+ protected:
+  void SetUp() override { notify_test::MoveMouseTo(POINT{5, 5}); }
+
+  INT_PTR RunSheet() {
+    sheet = std::make_unique<SettingsSheet>(working, kInformPage, NoCommandId);
+    FinishWith(PSBTN_CANCEL);
+    script.Run();
+    return sheet->DoModal(nullptr);
+  }
+  // Steps that leave nothing open, whatever happened before.
+  void FinishWith(int button) {
+    script.Then([this, button] {
+      if (HWND p = Palette()) PostMessageA(p, WM_RBUTTONDOWN, 0, 0);
+      for (HWND dialog : ThreadDialogs(nullptr, false)) {
+        if (dialog != sheet->hwnd()) EndDialog(dialog, IDCANCEL);
+      }
+      if (sheet->IsOpen()) SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, button, 0);
+    });
+  }
+  SettingsInform& Page() const { return *static_cast<SettingsInform*>(sheet->Page(kInformPage)); }
+  HWND PageWindow() const { return Page().hwnd(); }
+  RECT PlaceOnScreen(int place) const { return OnScreen(PageWindow(), Page().Placements()[place]); }
+  RECT PreviewOnScreen() const { return OnScreen(PageWindow(), Page().PreviewRect()); }
+  // The sheet in front and painted, as the user sees it.
+  void Front() const {
+    SetForegroundWindow(sheet->hwnd());
+    RedrawWindow(sheet->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  // Steps that open the appearance dialog from the page and move it aside, off the preview.
+  void OpenAppearance() {
+    script.Then([this] { Click(PageWindow(), IDC_INFORM_APPEARANCE); })
+        .WaitUntil([] { return ThreadDialog(kAppearanceCaption) != nullptr; }, "the appearance dialog")
+        .Then([] {
+          HWND dialog = ThreadDialog(kAppearanceCaption);
+          const RECT area = WorkArea(), r = WindowRect(dialog);
+          SetWindowPos(dialog, nullptr, area.left, area.bottom - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+          SetForegroundWindow(dialog);
+        });
+  }
+  // Steps that click a colour button of the dialog and wait for its palette.
+  void OpenPalette(int button) {
+    script.Then([button] { ClickAt(Centre(WindowRect(GetDlgItem(ThreadDialog(kAppearanceCaption), button)))); })
+        .WaitUntil([] { return Palette() != nullptr; }, "the palette");
+  }
+  void WaitPaletteGone() {
+    script.WaitUntil([] { return Palette() == nullptr; }, "the palette to close");
+  }
+
+  Settings working = Defaults();
+  std::unique_ptr<SettingsSheet> sheet;
+  ModalScript script;
+};
+
+TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds) {
+  const struct {
+    int ms;
+    const char* tip;
+  } cases[] = {{1000, "1 seconds"}, {1999, "1 seconds"}, {2000, "2 seconds"}, {10000, "10 seconds"}};
+  for (const auto& c : cases) {
+    working.WsWindow.DisplayingTimeMs = c.ms;
+    working.WsWindow.IsAnimationEnabled = c.ms != 1999;
+    LRESULT low = 0, high = 0, pos = 0;
+    bool enabled = false, fading = false;
+    std::string tip;
+    script.Clear();
+    script.Then([&] {
+      HWND page = PageWindow(), slider = GetDlgItem(page, IDC_INFORM_TIME);
+      low = SendMessageA(slider, TBM_GETRANGEMIN, 0, 0);
+      high = SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
+      pos = SliderPos(page);
+      enabled = Checked(page, IDC_INFORM_ENABLED);
+      fading = Checked(page, IDC_INFORM_FADING);
+      tip = ToolTipText(page, IDC_INFORM_TIME);
+    });
+    RunSheet();
+    EXPECT_EQ(low, 1000);
+    EXPECT_EQ(high, 10000);
+    EXPECT_EQ(pos, c.ms);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(fading, c.ms != 1999);
+    EXPECT_EQ(tip, c.tip) << c.ms;
+  }
+}
+
+TEST_F(InformPageTest, UncheckingTheBoxGreysEveryOtherControlButThePicturesStayDrawn) {
+  std::vector<std::string> stillEnabled;
+  int greenBefore = 0, greenAfter = 0;
+  COLORREF previewTop = 0;
+  bool recordOff = false, allBack = false;
+  script
+      .Then([&] { Front(); })
+      .WaitUntil([&] { return ScreenShot(PlaceOnScreen(1)).Count(kGreen) > 0; }, "the page painted")
+      .Then([&] {
+        HWND page = PageWindow();
+        greenBefore = ScreenShot(PlaceOnScreen(1)).Count(kGreen);
+        Click(page, IDC_INFORM_ENABLED);
+        recordOff = !working.WsWindow.InformWindowEnabled;
+        for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+          if (GetDlgCtrlID(child) != IDC_INFORM_ENABLED && IsWindowEnabled(child)) {
+            stillEnabled.push_back(std::to_string(GetDlgCtrlID(child)));
+          }
+        }
+        Front();
+        greenAfter = ScreenShot(PlaceOnScreen(1)).Count(kGreen);
+        const RECT preview = PreviewOnScreen();
+        previewTop = ScreenShot(preview).At((preview.left + preview.right) / 2, preview.top);
+        Click(page, IDC_INFORM_ENABLED);
+        allBack = IsWindowEnabled(GetDlgItem(page, IDC_INFORM_TIME)) && IsWindowEnabled(GetDlgItem(page, IDC_INFORM_FADING)) &&
+                  IsWindowEnabled(GetDlgItem(page, IDC_INFORM_APPEARANCE));
+      });
+  RunSheet();
+  EXPECT_TRUE(recordOff);
+  EXPECT_TRUE(stillEnabled.empty()) << stillEnabled.front();
+  EXPECT_GT(greenBefore, 400) << "the bottom-right place is green";
+  EXPECT_EQ(greenAfter, greenBefore) << "the picture stays drawn";
+  EXPECT_TRUE(NearColour(previewTop, RGB(255, 255, 255), 8)) << std::hex << previewTop;
+  EXPECT_TRUE(allBack);
+}
+
+TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBackOrAtOk) {
+  int afterKey = 0, afterReadBack = 0, afterClick = 0;
+  std::string tipAfterKey, tipAfterReadBack, tipAfterClick;
+  script
+      .Then([&] {
+        Front();
+        SetFocus(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
+        PressKey(VK_HOME);
+      })
+      .WaitUntil([&] { return SliderPos(PageWindow()) == 1000; }, "the slider at its left end")
+      .Then([&] {
+        afterKey = working.WsWindow.DisplayingTimeMs;
+        tipAfterKey = ToolTipText(PageWindow(), IDC_INFORM_TIME);
+        Click(PageWindow(), IDC_INFORM_FADING);  // any change reads the controls back
+        afterReadBack = working.WsWindow.DisplayingTimeMs;
+        tipAfterReadBack = ToolTipText(PageWindow(), IDC_INFORM_TIME);
+        // A click on the channel right of the thumb moves it by a page.
+        const RECT slider = WindowRect(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
+        ClickAt(POINT{slider.right - 20, (slider.top + slider.bottom) / 2});
+      })
+      .WaitUntil([&] { return working.WsWindow.DisplayingTimeMs > 1000; }, "the click taken over")
+      .Then([&] {
+        afterClick = working.WsWindow.DisplayingTimeMs;
+        tipAfterClick = ToolTipText(PageWindow(), IDC_INFORM_TIME);
+        SetFocus(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
+        PressKey(VK_END);
+      })
+      .WaitUntil([&] { return SliderPos(PageWindow()) == 10000; }, "the slider at its right end")
+      .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
+  EXPECT_GE(RunSheet(), 1);
+  EXPECT_EQ(afterKey, 1500) << "the keyboard reports nothing";
+  EXPECT_EQ(tipAfterKey, "1 seconds") << "the tooltip is the record's";
+  EXPECT_EQ(afterReadBack, 1000);
+  EXPECT_EQ(tipAfterReadBack, "1 seconds");
+  EXPECT_GT(afterClick, 1000);
+  EXPECT_EQ(tipAfterClick, std::to_string(afterClick / 1000) + " seconds");
+  EXPECT_FALSE(working.WsWindow.IsAnimationEnabled);
+  EXPECT_EQ(working.WsWindow.DisplayingTimeMs, 10000) << "OK takes the slider as it stands";
+}
+
+TEST_F(InformPageTest, AClickInTheMiddleOfThePicturePicksTheCentreAndPaintsItGreen) {
+  int centreGreen = -1, cornerGreen = -1, cornerGreenAfter = -1;
+  script.Then([&] { Front(); })
+      .WaitUntil([&] { return ScreenShot(PlaceOnScreen(1)).Count(kGreen) > 0; }, "the page painted")
+      .Then([&] {
+        centreGreen = ScreenShot(PlaceOnScreen(4)).Count(kGreen);
+        cornerGreen = ScreenShot(PlaceOnScreen(1)).Count(kGreen);
+        RECT picture = WindowRect(GetDlgItem(PageWindow(), IDC_INFORM_PICTURE));
+        ClickAt(Centre(picture));
+      })
+      .WaitUntil([&] { return ScreenShot(PlaceOnScreen(4)).Count(kGreen) > 400; }, "the centre green")
+      .Then([&] {
+        cornerGreenAfter = ScreenShot(PlaceOnScreen(1)).Count(kGreen);
+        SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+      });
+  EXPECT_GE(RunSheet(), 1);
+  EXPECT_EQ(centreGreen, 0);
+  EXPECT_GT(cornerGreen, 400);
+  EXPECT_EQ(cornerGreenAfter, 0) << "the bottom-right place turns white";
+  EXPECT_EQ(working.WsWindow.Placement, ScreenPlacement::Center);
+}
+
+TEST_F(InformPageTest, ColoursPickedInTheAppearanceDialogShowInThePreviewBeforeItCloses) {
+  COLORREF top = 0, bottom = 0;
+  bool dialogOpen = false;
+  auto previewRow = [this](bool atTop) {
+    const RECT p = PreviewOnScreen();
+    return ScreenShot(p).At((p.left + p.right) / 2, atTop ? p.top : p.bottom - 1);
+  };
+  OpenAppearance();
+  // The first colour with the keyboard: "Automatic", Black, Brown.
+  OpenPalette(IDC_APPEARANCE_FIRST_COLOR);
+  script.Then([] {
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+  });
+  WaitPaletteGone();
+  // The second with a click on the Gold box.
+  OpenPalette(IDC_APPEARANCE_SECOND_COLOR);
+  auto gold = [] { return ScreenShot(WindowRect(Palette())).BoxOf(kGold); };
+  script.WaitUntil([&] { return gold().right > 0; }, "the Gold box").Then([&] { ClickAt(Centre(gold())); });
+  WaitPaletteGone();
+  // The font colour: "Automatic".
+  OpenPalette(IDC_APPEARANCE_FONT_COLOR);
+  script.Then([] {
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+  });
+  WaitPaletteGone();
+  script.WaitUntil([&] { return NearColour(previewRow(true), kBrown, 8) && NearColour(previewRow(false), kGold, 8); },
+                   "the preview in the new colours")
+      .Then([&] {
+        top = previewRow(true);
+        bottom = previewRow(false);
+        dialogOpen = ThreadDialog(kAppearanceCaption) != nullptr;
+        PressKey(VK_ESCAPE);  // closes the dialog
+      })
+      .WaitUntil([] { return ThreadDialog(kAppearanceCaption) == nullptr; }, "the dialog to close")
+      .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
+  EXPECT_GE(RunSheet(), 1);
+  EXPECT_TRUE(dialogOpen) << "seen while the dialog was open";
+  EXPECT_TRUE(NearColour(top, kBrown, 8)) << std::hex << top;
+  EXPECT_TRUE(NearColour(bottom, kGold, 8)) << std::hex << bottom;
+  EXPECT_EQ(working.WsWindow.FirstColor, kBrown);
+  EXPECT_EQ(working.WsWindow.SecondColor, kGold);
+  EXPECT_EQ(working.WsWindow.FontColor, 0xFF000000u) << "Automatic";
+}
+
+TEST_F(InformPageTest, TheFontDialogTakesFaceSizeBoldAndItalicAndLeavesUnderliningAlone) {
+  const struct {
+    int button;
+    bool changed;
+  } cases[] = {{IDCANCEL, false}, {IDOK, true}};
+  for (const auto& c : cases) {
+    working = Defaults();
+    working.WsWindow.FontFamily = "Tahoma";
+    working.WsWindow.FontSize = 23;
+    working.WsWindow.IsFontBold = true;
+    working.WsWindow.IsFontUnderline = true;
+    script.Clear();
+    OpenAppearance();
+    script.Then([] { PostMessageA(GetDlgItem(ThreadDialog(kAppearanceCaption), IDC_APPEARANCE_FONT), BM_CLICK, 0, 0); })
+        .WaitUntil([] { return ThreadDialog("Font") != nullptr; }, "the font dialog")
+        .Then([&] { PostMessageA(ThreadDialog("Font"), WM_COMMAND, c.button, 0); })
+        .WaitUntil([] { return ThreadDialog("Font") == nullptr; }, "the font dialog to close")
+        .Then([] { PostMessageA(ThreadDialog(kAppearanceCaption), WM_COMMAND, IDOK, 0); })
+        .WaitUntil([] { return ThreadDialog(kAppearanceCaption) == nullptr; }, "the dialog to close")
+        .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
+    EXPECT_GE(RunSheet(), 1);
+    const InformWindowSettings& w = working.WsWindow;
+    EXPECT_EQ(w.FontFamily, "Tahoma") << c.changed;
+    if (c.changed) {
+      EXPECT_LT(w.FontSize, 0) << "a character height";
+    } else {
+      EXPECT_EQ(w.FontSize, 23);
+    }
+    EXPECT_TRUE(w.IsFontBold) << c.changed;
+    EXPECT_FALSE(w.IsFontItalic) << c.changed;
+    EXPECT_TRUE(w.IsFontUnderline) << c.changed;
+  }
+}
+
+}  // namespace
+}  // namespace qs::test
