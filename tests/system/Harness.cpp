@@ -491,11 +491,10 @@ void LetFocusSettle() {
   if (!front) return;
   for (int i = 0; i < 2; ++i) {
     if (GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId()) {
+      // Takes the window system's events in and answers sent messages; the posted
+      // ones (a quit message among them) stay for the test's own loop.
       MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-      }
+      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
     } else {
       DWORD_PTR result = 0;
       SendMessageTimeoutA(front, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result);
