@@ -486,20 +486,34 @@ INPUT KeyInput(WORD vk, bool up) {
 }
 }  // namespace
 
+namespace {
+void RoundTripToFront(HWND front) {
+  if (GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId()) {
+    // Takes the window system's events in and answers sent messages; the posted
+    // ones (a quit message among them) stay for the test's own loop.
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  } else {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(front, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result);
+  }
+}
+}  // namespace
+
 void LetFocusSettle() {
   HWND front = GetForegroundWindow();
   if (!front) return;
-  for (int i = 0; i < 2; ++i) {
-    if (GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId()) {
-      // Takes the window system's events in and answers sent messages; the posted
-      // ones (a quit message among them) stay for the test's own loop.
-      MSG msg;
-      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    } else {
-      DWORD_PTR result = 0;
-      SendMessageTimeoutA(front, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result);
-    }
+  RoundTripToFront(front);
+  // The X server's focus event comes back some time after the front window's
+  // thread asked for the focus, and nothing a test can see tells that it has been
+  // handled: a short pause, then the thread is asked once more.
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 80) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_SENDMESSAGE);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
+  if (GetForegroundWindow() == front) RoundTripToFront(front);
 }
 
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
