@@ -95,7 +95,9 @@ TEST_F(MouseTools, AMoveStopsAtTheLeftEdgeOfTheScreen) {
   const POINT grab{300, 300};
   {
     Held alt(VK_MENU);
-    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, Add(grab, -260, 20), 13);
+    // Few long steps: under Wine the X server's own pointer reports of a window that
+    // moves under the cursor now and then come back as moves at shifted places.
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, Add(grab, -260, 20), 4);
   }
   EXPECT_TRUE(Reaches(window, RECT{0, kPlace.top + 20, kPlace.right - kPlace.left, kPlace.bottom + 20}));
 }
