@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "notify/PopupPlacement.h"
+#include "settings/Settings.h"
 
 bool PopupAlarmWindow::hasRememberedPosition = false;
 RECT PopupAlarmWindow::rememberedRect = {0, 0, 0, 0};
@@ -84,7 +85,13 @@ RECT PopupAlarmWindow::CalcWindowRect() {
                     hasRememberedPosition ? &rememberedRect : nullptr);
 }
 
+namespace {
+COLORREF Drawn(COLORREF color, COLORREF automatic) { return color == ColorAutomatic ? automatic : color; }
+}  // namespace
+
 void PopupAlarmWindow::PaintBackground(HDC dc, const RECT& rect) {
+  const COLORREF firstColor = Drawn(this->firstColor, kFirstColor);
+  const COLORREF secondColor = Drawn(this->secondColor, kSecondColor);
   if (gradient) {
     TRIVERTEX vertices[2] = {};
     vertices[0].x = rect.left;
@@ -111,7 +118,7 @@ void PopupAlarmWindow::PaintBackground(HDC dc, const RECT& rect) {
 void PopupAlarmWindow::DrawContent(HDC dc, const RECT& rect) {
   win::SelectScope select(dc, font.Get());
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, fontColor);
+  SetTextColor(dc, Drawn(fontColor, kFontColor));
   RECT r = rect;
   // A name is drawn as it is written: "&" is no mnemonic prefix here.
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,

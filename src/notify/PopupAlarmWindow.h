@@ -49,9 +49,13 @@ class PopupAlarmWindow : public win::Window {
   int placement = 1;  // 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right, 4 centre
   POINT dragStart{};  // client coordinates of the press that started the drag
   BYTE alpha = 0;     // current opacity while fading
-  COLORREF firstColor = RGB(255, 255, 255);
-  COLORREF secondColor = RGB(51, 102, 204);
-  COLORREF fontColor = RGB(0, 0, 0);
+  // Each may be ColorAutomatic: the popup's own colour below is drawn then.
+  static constexpr COLORREF kFirstColor = RGB(255, 255, 255);
+  static constexpr COLORREF kSecondColor = RGB(51, 102, 204);
+  static constexpr COLORREF kFontColor = RGB(0, 0, 0);
+  COLORREF firstColor = kFirstColor;
+  COLORREF secondColor = kSecondColor;
+  COLORREF fontColor = kFontColor;
   bool gradient = true;
 
   // The last dragged position, shared by every popup of the process.

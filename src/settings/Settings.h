@@ -24,6 +24,9 @@ enum class MouseTrigger : int32_t { AltCtrl = 0, Alt = 1, Ctrl = 2, Shift = 3, S
 enum class MouseButton : int32_t { None = 0, Left = 1, Right = 2, Middle = 3 };
 enum class WheelDirection : int32_t { WheelUp = 0, WheelDown = 1, None = 2 };
 
+// A colour field holding this stands for the field's default colour ("Automatic").
+constexpr uint32_t ColorAutomatic = 0xFF000000;
+
 struct InformWindowSettings {
   bool InformWindowEnabled = true;
   uint32_t FirstColor = 0xFFFFFF;   // colour references: red in the low byte

@@ -4,21 +4,25 @@
 
 #include <cstring>
 
+#include "notify/PopupAlarmWindow.h"
 #include "resource.h"
 
 AppearanceSettings::AppearanceSettings(InformWindowSettings& record, HWND page)
     : win::Dialog(IDD_INFORM_APPEARANCE), record_(record), page_(page) {}
 
 void AppearanceSettings::OnInitDialog() {
+  // "Automatic" shows the colour the notification draws for it.
   const struct {
     CColorButton* button;
     int id;
     uint32_t color;
-  } buttons[] = {{&first_, IDC_APPEARANCE_FIRST_COLOR, record_.FirstColor},
-                 {&second_, IDC_APPEARANCE_SECOND_COLOR, record_.SecondColor},
-                 {&font_, IDC_APPEARANCE_FONT_COLOR, record_.FontColor}};
+    COLORREF automatic;
+  } buttons[] = {{&first_, IDC_APPEARANCE_FIRST_COLOR, record_.FirstColor, PopupAlarmWindow::kFirstColor},
+                 {&second_, IDC_APPEARANCE_SECOND_COLOR, record_.SecondColor, PopupAlarmWindow::kSecondColor},
+                 {&font_, IDC_APPEARANCE_FONT_COLOR, record_.FontColor, PopupAlarmWindow::kFontColor}};
   for (const auto& b : buttons) {
     b.button->currentColor = b.color;
+    b.button->defaultColor = b.automatic;
     b.button->SubclassButton(Item(b.id));
   }
 }

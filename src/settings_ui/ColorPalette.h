@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-// Stands for "the default colour" rather than a colour of its own.
-constexpr uint32_t ColorAutomatic = 0xFF000000;
+#include "settings/Settings.h"  // ColorAutomatic
 
 struct NamedColor {
   const char* name;

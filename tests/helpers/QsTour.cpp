@@ -109,14 +109,14 @@ void AppearanceTour(const std::string& folder, const ProgramProcess& program, HW
   HWND dialog = nullptr;
   WaitFor([&] { return (dialog = program.FindVisibleWindow("#32770", kCaption)) != nullptr; });
   if (!dialog) return;
-  Shot(folder, "21-information-window-appearance", program);
+  Shot(folder, "10-information-window-appearance", program);
   PostMessageA(GetDlgItem(dialog, IDC_APPEARANCE_FIRST_COLOR), BM_CLICK, 0, 0);
   HWND palette = nullptr;
   WaitFor([&] { return (palette = program.FindVisibleWindow("ColorPicker")) != nullptr; });
   if (palette) {
     // Three steps with the keyboard's arrows: "Automatic", Black, Brown.
     for (int i = 0; i < 3; ++i) PostMessageA(GetDlgItem(dialog, IDC_APPEARANCE_FIRST_COLOR), WM_KEYDOWN, VK_RIGHT, 0);
-    Shot(folder, "22-colour-palette", program);
+    Shot(folder, "11-colour-palette", program);
     PostMessageA(palette, WM_RBUTTONDOWN, MK_RBUTTON, 0);  // closes it without a choice
     WaitFor([&] { return program.FindVisibleWindow("ColorPicker") == nullptr; });
   }
@@ -173,11 +173,11 @@ int Tour(const std::string& folder) {
     const struct {
       UINT page;
       const char* shot;
-    } pages[] = {{IDD_SETTINGS_WORKSPACES, "06-settings-workspaces"},
-                 {IDD_SETTINGS_KEYBOARD, "07-settings-keyboard"},
-                 {IDD_SETTINGS_MOUSE, "30-settings-mouse"},
-                 {IDD_SETTINGS_INFORM, "20-settings-information-window"},
-                 {IDD_SETTINGS_MISC, "08-settings-miscellaneous"}};
+    } pages[] = {{IDD_SETTINGS_WORKSPACES, "05-settings-workspaces"},
+                 {IDD_SETTINGS_KEYBOARD, "06-settings-keyboard"},
+                 {IDD_SETTINGS_MOUSE, "07-settings-mouse"},
+                 {IDD_SETTINGS_INFORM, "08-settings-information-window"},
+                 {IDD_SETTINGS_MISC, "09-settings-miscellaneous"}};
     for (const auto& page : pages) {
       DWORD_PTR ignored = 0;
       SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, page.page, SMTO_NORMAL, 5000, &ignored);
@@ -191,7 +191,7 @@ int Tour(const std::string& folder) {
   // Win+2: the second workspace comes up and the popup names it.
   PressKeyWithModifiers('2', false, false, false, true);
   WaitFor([&] { return visible("QsPopupAlarmWindow"); });
-  Shot(folder, "09-workspace-name-after-switch", program);
+  Shot(folder, "12-workspace-name-after-switch", program);
   WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
   PressKeyWithModifiers('1', false, false, false, true);
   WaitFor([&] { return IsWindowVisible(samples.front()) != FALSE; });
@@ -212,10 +212,10 @@ int Tour(const std::string& folder) {
   WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples[1]); });
   // Over the sample browser it lists the mail on the second workspace.
   openChooserOver(samples[2]);
-  Shot(folder, "06-move-window-chooser", program);
+  Shot(folder, "13-move-window-chooser", program);
   PressKey('3');
   WaitFor([&] { return !visible("QsMoveToDialog") && !IsWindowVisible(samples[2]); });
-  Shot(folder, "07-windows-moved-away", program);
+  Shot(folder, "14-windows-moved-away", program);
 
   DWORD code = 0;
   program.Quit();

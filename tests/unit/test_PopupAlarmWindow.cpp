@@ -400,4 +400,26 @@ TEST_F(PopupAlarmWindowTest, PaintsAPlainColourWithABlackFrame) {
   EXPECT_EQ(RGB(10, 200, 30), canvas.At(50, 20));
 }
 
+// "Automatic" in a colour field draws the popup's own colour for that field, not
+// black.
+TEST_F(PopupAlarmWindowTest, AutomaticColoursDrawTheDefaults) {
+  PopupAlarmWindow popup;
+  popup.SetFont("Tahoma", 23, true, false, false);
+  popup.text = "Work";
+  popup.firstColor = ColorAutomatic;
+  popup.secondColor = ColorAutomatic;
+  popup.fontColor = ColorAutomatic;
+  Canvas canvas(160, 60);
+  popup.PaintBackground(canvas.dc(), RECT{0, 0, 160, 60});
+  EXPECT_TRUE(NearColour(PopupAlarmWindow::kFirstColor, canvas.At(3, 0), 2));
+  EXPECT_TRUE(NearColour(PopupAlarmWindow::kSecondColor, canvas.At(3, 59), 8));
+  EXPECT_LT(canvas.BoxOf(PopupAlarmWindow::kFontColor, 10).left, canvas.BoxOf(PopupAlarmWindow::kFontColor, 10).right)
+      << "the text in the default text colour";
+
+  popup.gradient = false;
+  Canvas plain(100, 40);
+  popup.PaintBackground(plain.dc(), RECT{0, 0, 100, 40});
+  EXPECT_EQ(PopupAlarmWindow::kFirstColor, plain.At(3, 3));
+}
+
 }  // namespace
