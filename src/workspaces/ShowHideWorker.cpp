@@ -629,8 +629,14 @@ struct ShowHideWorker::Core {
     if (late) owed.stacking.clear();
   }
 
+  // Counted as a request: none starts once the manager has stopped, so a stop's
+  // own last word on the file is never written over.
   void WriteState(const std::vector<HWND>& windows) {
-    if (stateFile.empty()) return;
+    if (stateFile.empty() || !wishes->BeginRequest()) return;
+    struct Ending {
+      WindowWishes& wishes;
+      ~Ending() { wishes.EndRequest(); }
+    } ending{*wishes};
     std::vector<HiddenWindow> records;
     records.reserve(windows.size());
     for (HWND window : windows) {

@@ -193,9 +193,16 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
     WinKey('2');
     ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
     ASSERT_TRUE(program.RoundTrip());
-    std::vector<HWND> listed;
-    for (const HiddenWindow& entry : ParseHiddenWindows(ReadFile(StateFile()))) listed.push_back(entry.window);
-    for (HWND w : windows) EXPECT_EQ(std::count(listed.begin(), listed.end(), w), 1) << "beside the settings file";
+    // Read until it holds them: Wine's replacing of a file leaves a moment without it.
+    auto listedOnce = [&] {
+      std::vector<HWND> listed;
+      for (const HiddenWindow& entry : ParseHiddenWindows(ReadFile(StateFile()))) listed.push_back(entry.window);
+      for (HWND w : windows) {
+        if (std::count(listed.begin(), listed.end(), w) != 1) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(WaitFor(listedOnce, 3000)) << "each hidden window once, beside the settings file";
     program.Kill();
   }
   ASSERT_TRUE(AllHaveVisibility(windows, false));
