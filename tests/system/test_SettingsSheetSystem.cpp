@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "MouseProbes.h"
 #include "NotifyProbes.h"
 #include "SheetProbes.h"
 #include "resource.h"
@@ -490,6 +491,38 @@ TEST_F(SettingsSheetSystem, TheTriggerDisabledGreysTheMousePageCancelKeepsTheFil
   EXPECT_EQ(UsableMouseLists(page), 1);
   PressSheetButton(sheet, PSBTN_CANCEL);
   ASSERT_TRUE(WaitUntilGone(sheet));
+}
+
+// With the trigger set to "Disabled" through the page, the mouse hook is gone: Alt and
+// a left drag reach the window as they are.
+TEST_F(SettingsSheetSystem, WithTheTriggerDisabledAtOkAltAndTheLeftButtonNoLongerMoveAWindow) {
+  ASSERT_TRUE(program.Start());
+  const RECT place{200, 150, 600, 410};
+  MouseLogWindow window("Dragged", place);
+  ASSERT_TRUE(window.Activate());
+  auto altDrag = [](POINT from, POINT to) {
+    SendKey(VK_MENU, true);
+    DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, from, to);
+    SendKey(VK_MENU, false);
+  };
+  altDrag({350, 300}, {420, 260});
+  RECT moved = place;
+  OffsetRect(&moved, 70, -40);
+  ASSERT_TRUE(WaitFor([&] { return SameRect(window.Rect(), moved); })) << "Alt+drag moves it while the hook is in";
+  ASSERT_EQ(window.Log().leftDowns, 0);
+
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_MOUSE);
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(ChooseComboRow(program, GetDlgItem(CurrentPage(sheet), IDC_MOUSE_TRIGGER), kDisabledRow));
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+
+  ASSERT_TRUE(window.Activate());
+  altDrag({420, 260}, {480, 300});
+  EXPECT_TRUE(WaitFor([&] { return window.Log().leftDowns == 1 && window.Log().leftUps == 1; }))
+      << "the press reaches the window";
+  EXPECT_TRUE(SameRect(window.Rect(), moved)) << Describe(window.Rect());
 }
 
 TEST_F(SettingsSheetSystem, TheSentencesMnemonicsTakeTheKeyboardToTheirLists) {
