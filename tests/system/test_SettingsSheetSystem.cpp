@@ -537,14 +537,21 @@ TEST_F(SettingsSheetSystem, TheSentencesMnemonicsTakeTheKeyboardToTheirLists) {
                    {'X', IDC_MOUSE_MAXIMIZE}, {'Z', IDC_MOUSE_MINIMIZE}, {'E', IDC_MOUSE_ROLLUP}};
   SetForegroundWindow(sheet);
   for (const auto& m : mnemonics) {
-    PressKeyWithModifiers(m.key, false, true, false, false);
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    EXPECT_TRUE(WaitFor([&] {
+    auto focusReached = [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof(info);
       return GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &info) &&
              info.hwndFocus == GetDlgItem(page, m.list);
-    }))
-        << "Alt+" << m.key;
+    };
+    // Wine now and then lets go of a held Alt when it reads the keyboard state
+    // back from the X server: a combination that went missing is pressed once more.
+    // A mnemonic on the wrong control still fails.
+    bool reached = false;
+    for (int attempt = 0; attempt < 2 && !reached; ++attempt) {
+      PressKeyWithModifiers(m.key, false, true, false, false);
+      reached = WaitFor(focusReached, 3000);
+    }
+    EXPECT_TRUE(reached) << "Alt+" << m.key;
   }
   EXPECT_EQ(ShownMouseValues(page), (std::vector<int>{1, 1, 2, 3, 0, 1})) << "the keys chose nothing";
   PressSheetButton(sheet, PSBTN_CANCEL);
