@@ -162,10 +162,16 @@ TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
   HelperProcess crashing;
   ASSERT_TRUE(crashing.Start("CrashingWorkspaces.exe", {stateFile, GetParam()}));
   ASSERT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, false); })) << "never hidden";
-  ASSERT_TRUE(WaitFor([&] { return FileExists(stateFile); }));
-  std::vector<HWND> listed;
-  for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(stateFile))) listed.push_back(entry.window);
-  for (HWND w : windows) EXPECT_EQ(std::count(listed.begin(), listed.end(), w), 1);
+  // Read until it holds them: Wine's replacing of a file leaves a moment without it.
+  auto listedOnce = [&] {
+    std::vector<HWND> listed;
+    for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(stateFile))) listed.push_back(entry.window);
+    for (HWND w : windows) {
+      if (std::count(listed.begin(), listed.end(), w) != 1) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitFor(listedOnce, 3000)) << "each hidden window once in the state file";
 
   const win::KernelHandle crashNow(
       OpenEventA(EVENT_MODIFY_STATE, FALSE, ("QsCrashNow-" + std::to_string(crashing.Pid())).c_str()));
