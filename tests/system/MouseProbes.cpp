@@ -7,7 +7,7 @@
 
 namespace qs::test {
 
-void SendMouse(POINT screen, DWORD flags, DWORD data) {
+INPUT MouseInput(POINT screen, DWORD flags, DWORD data) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
   INPUT input{};
@@ -19,6 +19,11 @@ void SendMouse(POINT screen, DWORD flags, DWORD data) {
   input.mi.dy = (screen.y * 65536 + height - 1) / height;
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
   input.mi.mouseData = data;
+  return input;
+}
+
+void SendMouse(POINT screen, DWORD flags, DWORD data) {
+  INPUT input = MouseInput(screen, flags, data);
   SendInput(1, &input, sizeof(input));
 }
 

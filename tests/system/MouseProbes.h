@@ -10,6 +10,7 @@ namespace qs::test {
 
 // A mouse event at a screen point (absolute, so the point is exact); flags such as
 // MOUSEEVENTF_LEFTDOWN, data the wheel delta.
+INPUT MouseInput(POINT screen, DWORD flags = 0, DWORD data = 0);
 void SendMouse(POINT screen, DWORD flags = 0, DWORD data = 0);
 void SendKey(WORD vk, bool down);
 // Press at from, moves in steps, release at to, with the button's down and up flags.

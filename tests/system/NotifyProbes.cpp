@@ -1,27 +1,11 @@
 #include "NotifyProbes.h"
 
 #include "Harness.h"
+#include "MouseProbes.h"
 
 namespace notify_test {
 
 namespace {
-
-INPUT MouseAt(POINT screen, DWORD flags) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  // Rounded up, so that either mapping back to pixels lands on the same one.
-  input.mi.dx = (screen.x * 65536 + width - 1) / width;
-  input.mi.dy = (screen.y * 65536 + height - 1) / height;
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-  return input;
-}
-
-void SendMove(POINT screen) {
-  INPUT input = MouseAt(screen, 0);
-  SendInput(1, &input, sizeof(input));
-}
 
 bool CursorAt(POINT screen) {
   POINT now{};
@@ -32,7 +16,7 @@ bool CursorAt(POINT screen) {
 }  // namespace
 
 bool MoveMouseTo(POINT screen) {
-  SendMove(screen);
+  qs::test::SendMouse(screen);
   // The position is taken over a moment later under Wine.
   return qs::test::WaitFor([&] { return CursorAt(screen); }, 1000);
 }
@@ -48,7 +32,7 @@ bool ClickAt(POINT screen) {
   const bool there = MoveMouseTo(screen);
   // The press and the release carry the point: under Wine a button event without
   // one may reach the window at the place of an earlier pointer move.
-  INPUT inputs[2] = {MouseAt(screen, MOUSEEVENTF_LEFTDOWN), MouseAt(screen, MOUSEEVENTF_LEFTUP)};
+  INPUT inputs[2] = {qs::test::MouseInput(screen, MOUSEEVENTF_LEFTDOWN), qs::test::MouseInput(screen, MOUSEEVENTF_LEFTUP)};
   SendInput(2, inputs, sizeof(INPUT));
   return there;
 }
