@@ -54,19 +54,17 @@ std::vector<HWND> StackingOf(const std::vector<HWND>& windows) {
   return ordered;
 }
 
-// Puts the windows (visible ones, the top first) in that order where they are not;
-// true when they already were. async: no request waits for a window's thread.
-bool PutInOrder(const std::vector<HWND>& wanted, const std::function<bool(HWND)>& async,
-                const std::function<bool()>& begin, const std::function<void()>& end) {
-  if (wanted.size() < 2 || StackingOf(wanted) == wanted) return true;
+// Puts the windows (visible ones, the top first) in that order where they are not.
+// async: no request waits for that window's thread.
+void PutInOrder(const std::vector<HWND>& wanted, const std::function<bool(HWND)>& async, WindowWishes& wishes) {
+  if (wanted.size() < 2 || StackingOf(wanted) == wanted) return;
   for (size_t i = 1; i < wanted.size(); ++i) {
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
     if (async(wanted[i])) flags |= SWP_ASYNCWINDOWPOS;
-    if (!begin()) return false;
+    if (!wishes.BeginRequest()) return;
     SetWindowPos(wanted[i], wanted[i - 1], 0, 0, 0, 0, flags);
-    end();
+    wishes.EndRequest();
   }
-  return false;
 }
 
 std::vector<HWND> VisibleOf(const std::vector<HWND>& windows) {
@@ -296,9 +294,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
   // Windows shown without waiting may come up later, on top: the worker looks
   // again once they have (see the owed restack).
   void Restack(LaneTask& task) {
-    PutInOrder(
-        VisibleOf(task.stacking), [&](HWND w) { return !task.Answers(w, ThreadOf(w)); },
-        [&] { return wishes_->BeginRequest(); }, [&] { wishes_->EndRequest(); });
+    PutInOrder(VisibleOf(task.stacking), [&](HWND w) { return !task.Answers(w, ThreadOf(w)); }, *wishes_);
   }
 
   void Activate(HWND window) {
@@ -622,9 +618,7 @@ struct ShowHideWorker::Core {
       if (IsWindow(window) && wishes->Get(window, wish) && wish.visible && !IsVisible(window)) allShown = false;
     }
     if (allShown || late) {
-      PutInOrder(
-          VisibleOf(owed.stacking), [](HWND) { return true; }, [&] { return wishes->BeginRequest(); },
-          [&] { wishes->EndRequest(); });
+      PutInOrder(VisibleOf(owed.stacking), [](HWND) { return true; }, *wishes);
     }
     if (late) owed.stacking.clear();
   }
