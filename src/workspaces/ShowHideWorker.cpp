@@ -464,7 +464,8 @@ struct ShowHideWorker::Core {
       if (owed.stacking.size() < 2) owed.stacking.clear();
     }
 
-    if (job.recordAfter) WriteState(job.after);
+    // A switch to an empty workspace leaves the list as it was written before.
+    if (job.recordAfter && !(job.recordBefore && job.after == job.before)) WriteState(job.after);
     ForgetGoneWindows();
   }
 
