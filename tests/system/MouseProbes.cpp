@@ -46,6 +46,11 @@ void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps) {
   SendMouse(to, upFlag);
 }
 
+bool ParkPointer() {
+  const RECT work = WorkArea();
+  return MoveCursorTo((work.left + work.right) / 2, (work.bottom + GetSystemMetrics(SM_CYSCREEN)) / 2);
+}
+
 namespace {
 const char kLogClass[] = "QsMouseLogWindow";
 

@@ -16,6 +16,13 @@ void SendKey(WORD vk, bool down);
 // Press at from, moves in steps, release at to, with the button's down and up flags.
 void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps = 8);
 
+// Puts the X pointer on the taskbar, where no test window goes. Wine does not move
+// the X pointer for input sent while Alt is held, and a window that moves away from
+// under the X pointer, or onto it, reports a mouse move at the pointer's place; one
+// left inside a window by an earlier test turns up in the middle of a later drag.
+// Called with no key held.
+bool ParkPointer();
+
 // What a window got from the mouse.
 struct MouseLog {
   LONG leftDowns = 0, leftUps = 0, rightDowns = 0, rightUps = 0, middleDowns = 0, wheels = 0;

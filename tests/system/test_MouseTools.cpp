@@ -53,6 +53,7 @@ class MouseTools : public testing::Test {
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     redirect_ = std::make_unique<LocalAppDataOverride>(FreshTestFolder("MouseTools-" + name));
     ASSERT_TRUE(program_.Start());
+    ASSERT_TRUE(ParkPointer());
   }
   void TearDown() override { EXPECT_TRUE(program_.Quit()); }
 
