@@ -15,11 +15,11 @@
 // one, per event; the ratios are against the bare floor of the same round.
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "Harness.h"
 #include "MouseProbes.h"
 #include "resource.h"
@@ -27,25 +27,15 @@
 #include "wintools/MouseHooks.h"
 
 using namespace qs::test;
+using bench::Median;
+using bench::Now;
+using bench::Us;
 
 namespace {
 
 const int kRounds = 5;
 const int kMoves = 1500;
 const POINT kOrigin{700, 600};  // over the desktop, away from every window
-
-double g_ticksPerUs = 1;
-
-LONGLONG Now() {
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return t.QuadPart;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 bool CursorAt(POINT p) {
   POINT now{};
@@ -77,7 +67,7 @@ double Moves(POINT origin, Between between) {
     between(i);
   }
   SpinUntilCursorAt(PathPoint(origin, kMoves - 1));
-  return static_cast<double>(Now() - start) / g_ticksPerUs / kMoves;
+  return Us(Now() - start) / kMoves;
 }
 
 double Moves(POINT origin) {
@@ -101,7 +91,7 @@ double Drag(HWND window) {
   }
   SendMouse(grab, MOUSEEVENTF_LEFTUP);
   SpinUntilCursorAt(grab);
-  const double us = static_cast<double>(Now() - start) / g_ticksPerUs / (kMoves + 2);
+  const double us = Us(Now() - start) / (kMoves + 2);
   SendKey(VK_MENU, false);
   return us;
 }
@@ -118,10 +108,6 @@ struct Row {
 }  // namespace
 
 int main() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  g_ticksPerUs = static_cast<double>(frequency.QuadPart) / 1e6;
-
   LocalAppDataOverride redirect(FreshTestFolder("bench_mouse"));
   HelperProcess target, crowd;
   if (!target.Start("SampleApp.exe", {"Bench target"}) || target.WaitForWindows(1).empty()) {
