@@ -49,26 +49,24 @@ bool Subclass::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) 
   Subclass* self = static_cast<Subclass*>(GetPropA(control, kProp));
   if (!self || self->hwnd_ != control) return false;
   bool handled = false;
-  try {
-    result = self->HandleMessage(kReflected + msg, wParam, lParam, handled);
-  } catch (...) {
-    handled = true;  // dropped, as a throwing handler's own messages are
-    result = 0;
-  }
+  result = self->HandleGuarded(kReflected + msg, wParam, lParam, handled);
   return handled;
+}
+
+LRESULT Subclass::HandleGuarded(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  try {
+    return HandleMessage(msg, wParam, lParam, handled);
+  } catch (...) {
+    handled = true;  // a handler that throws drops its message; the control goes on
+    return 0;
+  }
 }
 
 LRESULT CALLBACK Subclass::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Subclass* self = static_cast<Subclass*>(GetPropA(hwnd, kProp));
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
   bool handled = false;
-  LRESULT result = 0;
-  try {
-    result = self->HandleMessage(msg, wParam, lParam, handled);
-  } catch (...) {
-    handled = true;  // a handler that throws drops its message; the control goes on
-    result = 0;
-  }
+  LRESULT result = self->HandleGuarded(msg, wParam, lParam, handled);
   if (!handled) result = self->CallOriginal(msg, wParam, lParam);
   if (msg == WM_NCDESTROY) self->Detach();
   return result;

@@ -31,6 +31,8 @@ class Subclass {
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // HandleMessage, with nothing thrown through the system's frames.
+  LRESULT HandleGuarded(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
   HWND hwnd_ = nullptr;
   WNDPROC original_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "win/Handles.h"
 #include "win/MessageLoop.h"
 #include "win/Module.h"
+#include "win/Subclass.h"
 #include "win/Window.h"
 
 namespace {
@@ -193,6 +194,7 @@ class TemplateDialog : public win::Dialog {
       handled = true;
       return reinterpret_cast<INT_PTR>(GetStockObject(BLACK_BRUSH));
     }
+    if (msg == WM_USER + 6) throw std::runtime_error("a handler's fault");
     return 0;
   }
 };
@@ -202,6 +204,9 @@ TEST(Dialog, AModelessDialogAnswersThroughItsMessageResult) {
   ASSERT_TRUE(dialog.Create(nullptr));
   EXPECT_TRUE(dialog.initialised);
   dialog.reply = 777;
+  EXPECT_EQ(SendMessageA(dialog.hwnd(), WM_USER + 5, 0, 0), 777);
+  // A handler that throws loses its message; the dialog goes on answering.
+  EXPECT_EQ(SendMessageA(dialog.hwnd(), WM_USER + 6, 0, 0), 0);
   EXPECT_EQ(SendMessageA(dialog.hwnd(), WM_USER + 5, 0, 0), 777);
   // Colour messages answer directly with the brush.
   win::WindowDC dc(dialog.hwnd());
@@ -213,6 +218,52 @@ TEST(Dialog, AModelessDialogAnswersThroughItsMessageResult) {
   EXPECT_STREQ(title, "Quintessador");
   EXPECT_TRUE(dialog.Destroy());
   EXPECT_EQ(dialog.hwnd(), nullptr);
+}
+
+// A static control whose handler answers one message and throws on another, for
+// its own messages and for the notifications its parent hands back.
+class ThrowingStatic : public win::Subclass {
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) override {
+    if (msg == WM_USER || msg == kReflected + WM_DRAWITEM) {
+      handled = true;
+      return 4321;
+    }
+    if (msg == WM_USER + 1 || msg == kReflected + WM_COMMAND) throw std::runtime_error("a handler's fault");
+    return 0;
+  }
+};
+
+TEST(Subclass, AHandlerThatThrowsLosesItsMessageAndTheControlGoesOn) {
+  HWND control = CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(control);
+  {
+    ThrowingStatic subclass;
+    ASSERT_TRUE(subclass.Attach(control));
+    EXPECT_EQ(SendMessageA(control, WM_USER, 0, 0), 4321);
+    EXPECT_EQ(SendMessageA(control, WM_USER + 1, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(control, WM_USER, 0, 0), 4321);
+    SetWindowTextA(control, "after");  // unhandled: the control's own procedure
+    char text[16] = "";
+    GetWindowTextA(control, text, sizeof(text));
+    EXPECT_STREQ(text, "after");
+
+    // Reflected notifications: answered, and a throw counts as answered with 0.
+    LRESULT result = -1;
+    EXPECT_TRUE(win::Subclass::Reflect(WM_COMMAND, MAKEWPARAM(1, STN_CLICKED), reinterpret_cast<LPARAM>(control),
+                                       result));
+    EXPECT_EQ(result, 0);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.hwndItem = control;
+    EXPECT_TRUE(win::Subclass::Reflect(WM_DRAWITEM, 1, reinterpret_cast<LPARAM>(&item), result));
+    EXPECT_EQ(result, 4321);
+  }
+  // Gone with its object: nothing is handed back any more.
+  LRESULT result = -1;
+  EXPECT_FALSE(win::Subclass::Reflect(WM_COMMAND, 0, reinterpret_cast<LPARAM>(control), result));
+  EXPECT_EQ(SendMessageA(control, WM_USER, 0, 0), 0);
+  DestroyWindow(control);
 }
 
 TEST(Handles, HoldersFreeWhatTheyOwnOnce) {
