@@ -41,7 +41,6 @@ void LabelEx::SetFonts(HFONT normal, HFONT bold) {
   DeleteOwnFonts();
   normalFont_ = normal;
   boldFont_ = bold;
-  fontsCreated_ = normal && bold;
 }
 
 void LabelEx::DeleteOwnFonts() {
@@ -50,11 +49,11 @@ void LabelEx::DeleteOwnFonts() {
     DeleteObject(boldFont_);
   }
   ownsFonts_ = false;
-  fontsCreated_ = false;
   normalFont_ = boldFont_ = nullptr;
 }
 
 void LabelEx::CreateOwnFonts() {
+  DeleteOwnFonts();
   LOGFONTA lf{};
   {
     const win::WindowDC screen(nullptr);
@@ -66,11 +65,10 @@ void LabelEx::CreateOwnFonts() {
   lf.lfWeight = FW_BOLD;
   boldFont_ = CreateFontIndirectA(&lf);
   ownsFonts_ = true;
-  fontsCreated_ = true;
 }
 
 void LabelEx::OnPaint() {
-  if (!fontsCreated_) CreateOwnFonts();
+  if (!normalFont_ || !boldFont_) CreateOwnFonts();
   const win::PaintDC dc(hwnd());
   RECT r;
   GetClientRect(hwnd(), &r);

@@ -44,7 +44,6 @@ class LabelEx : public win::Subclass {
   void CreateOwnFonts();
   void DeleteOwnFonts();
 
-  bool fontsCreated_ = false;
   bool ownsFonts_ = false;
   HFONT normalFont_ = nullptr;
   HFONT boldFont_ = nullptr;
