@@ -114,9 +114,7 @@ void CMainDlg::EndRun(int exitCode) {
     // The sheet is owned by this window and runs its own loop under this call:
     // destroying this window now would take the sheet away under its loop. The
     // parts stop at once; the window goes when the program's loop has ended.
-    app.StopParts();
-    hotkeys_ = nullptr;
-    quickInfo_ = nullptr;
+    StopParts();
     PostQuitMessage(exitCode);
     return;
   }
@@ -134,6 +132,10 @@ void CMainDlg::OnDestroy() {
     loop->RemoveMessageFilter(this);
     loop->RemoveIdleHandler(this);
   }
+  StopParts();
+}
+
+void CMainDlg::StopParts() {
   Application::Instance().StopParts();
   hotkeys_ = nullptr;
   systemMenu_ = nullptr;

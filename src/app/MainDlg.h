@@ -31,6 +31,9 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   void OnInitDialog();
   void OnCommand(UINT id);
   void OnDestroy();
+  // Stops the parts and lets go of this window's pointers to them, which the
+  // application frees once the call under way has returned.
+  void StopParts();
   // Ends the program with this exit code: the parts stop and the loop is told to end.
   void EndRun(int exitCode);
   void ShowAbout();
