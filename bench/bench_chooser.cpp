@@ -194,8 +194,9 @@ int main() {
     failure = "the target window did not come to the front";
     if (!Activate(target)) return -1;
     program.RoundTrip();
+    LetFocusSettle();
     const LONGLONG pressed = Now();
-    WinKey('A');
+    SendKeyCombination('A', false, false, false, true);
     if (IsRectEmpty(&at)) {
       HWND window = nullptr;
       WaitFor([&] {
@@ -228,8 +229,9 @@ int main() {
   }
   auto floorRound = [&](bool activate) -> double {
     bare.SetActivation(activate);
+    LetFocusSettle();
     const LONGLONG pressed = Now();
-    PressKeyWithModifiers(VK_F12, true, true, true, false);
+    SendKeyCombination(VK_F12, true, true, true, false);
     const LONGLONG seen = WhenRowShows(at.left, at.right, at.top + 52, true);
     bare.ClosePopup();
     WaitUntilClear(at);

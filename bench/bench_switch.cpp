@@ -134,9 +134,9 @@ class Desk {
 };
 
 // The time from just before the hotkey until the GUI thread answers a WM_NULL
-// sent right after it.
+// sent right after it. The focus has settled before the clock started.
 double PressAndAnswer(const ProgramProcess& program, char digit, LONGLONG begin) {
-  PressKeyWithModifiers(digit, false, false, false, true);
+  SendKeyCombination(digit, false, false, false, true);
   program.RoundTrip(30000);
   return Ms(Now() - begin);
 }
@@ -166,8 +166,10 @@ bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
 
     double busyA = 0, busyB = 0;
     LONGLONG begin = 0;
+    LetFocusSettle();
     const double a = desk.TimeChanges([&] { busyA = PressAndAnswer(program, '2', Now()); }, &begin);
     Settle(program);
+    LetFocusSettle();
     const double b = desk.TimeChanges([&] { busyB = PressAndAnswer(program, '1', Now()); });
     const bool activeAgain = WaitFor([&] { return GetForegroundWindow() == active; }, 2000);
     Settle(program);
@@ -228,8 +230,10 @@ bool MeasureWithHungApplication(ProgramProcess& program) {
   std::vector<double> hide, show, busyAway, busyBack;
   for (int round = 0; round <= kRounds; ++round) {
     double busyA = 0, busyB = 0;
+    LetFocusSettle();
     const double a = desk.TimeChanges([&] { busyA = PressAndAnswer(program, '2', Now()); });
     Settle(program);
+    LetFocusSettle();
     const double b = desk.TimeChanges([&] { busyB = PressAndAnswer(program, '1', Now()); });
     Settle(program);
     if (a < 0 || b < 0) {
@@ -277,8 +281,9 @@ bool MeasureTwoWorkspaces(ProgramProcess& program, int n) {
     Desk& coming = round % 2 == 0 ? second : first;
     leaving.Counter().Reset();
     coming.Counter().Reset();
+    LetFocusSettle();
     const LONGLONG begin = Now();
-    PressKeyWithModifiers(digit, false, false, false, true);
+    SendKeyCombination(digit, false, false, false, true);
     const bool all = WaitFor([&] { return leaving.Counter().Changes() >= n && coming.Counter().Changes() >= n; },
                              30000);
     Settle(program);

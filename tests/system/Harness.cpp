@@ -518,6 +518,10 @@ void LetFocusSettle() {
 
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
   LetFocusSettle();
+  SendKeyCombination(vk, ctrl, alt, shift, win);
+}
+
+void SendKeyCombination(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
   std::vector<INPUT> inputs;
   const WORD modifiers[] = {VK_CONTROL, VK_MENU, VK_SHIFT, VK_LWIN};
   const bool held[] = {ctrl, alt, shift, win};

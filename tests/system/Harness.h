@@ -225,6 +225,9 @@ bool MoveCursorTo(int x, int y);
 void LetFocusSettle();
 void PressKey(WORD vk);
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
+// The combination at once, without the settling: for benchmarks, which let the
+// focus settle first and start their clock right before the keys.
+void SendKeyCombination(WORD vk, bool ctrl, bool alt, bool shift, bool win);
 
 // Named kernel objects.
 bool MutexExists(const char* name);
