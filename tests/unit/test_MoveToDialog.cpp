@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -539,6 +540,114 @@ TEST_F(Chooser, NamesAreDrawnAsTheyAreAndATooLongOneEndsInAnEllipsisInsideItsTil
   EXPECT_LE(cut.tailHeight, 3) << "the name ends in dots, not in the stem of an H";
   const RECT gap{longBox.right, longBox.top, r.left + boxes[4].left, longBox.bottom};
   EXPECT_LT(InkIn(gap).left, 0) << "nothing of the name beside its tile";
+}
+
+// A window of one colour over the whole screen, above the test's other windows:
+// what the chooser is opened over.
+class Backdrop {
+ public:
+  explicit Backdrop(COLORREF colour) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QsTestBackdrop";
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "", WS_POPUP, 0, 0,
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                            wc.hInstance, nullptr);
+    Recolour(colour);
+    ShowWindow(hwnd_, SW_SHOWNA);
+    UpdateWindow(hwnd_);
+  }
+  ~Backdrop() { DestroyWindow(hwnd_); }
+  Backdrop(const Backdrop&) = delete;
+  Backdrop& operator=(const Backdrop&) = delete;
+  void Recolour(COLORREF colour) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateWindow(hwnd_);
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ERASEBKGND) {
+      RECT all;
+      GetClientRect(hwnd, &all);
+      const win::Brush brush(CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))));
+      FillRect(reinterpret_cast<HDC>(wParam), &all, brush);
+      return 1;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  HWND hwnd_ = nullptr;
+};
+
+bool Near(COLORREF a, COLORREF b, int tolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// The chooser's gradient, dark grey at the top to white at the bottom, at opacity
+// 200 of 255 over what was on the screen.
+COLORREF BlendedBackground(int y, int height, COLORREF under) {
+  auto channel = [&](int top, int bottom, int below) {
+    const int over = top + (bottom - top) * y / (height - 1);
+    return (over * 200 + below * 55 + 127) / 255;
+  };
+  return RGB(channel(60, 255, GetRValue(under)), channel(60, 255, GetGValue(under)),
+             channel(60, 255, GetBValue(under)));
+}
+
+TEST_F(Chooser, TheBackgroundIsTheScreenUnderTheGradientAsItWasAtTheOpening) {
+  const COLORREF red = RGB(200, 0, 0);
+  TestWindow window("To be moved");
+  // Made after the window, so that under Wine it is above it on the X screen too.
+  Backdrop backdrop(red);
+  MoveToDialog* chooser = Open(window);
+  ASSERT_NE(chooser, nullptr);
+  const RECT r = WindowRect(chooser->hwnd());
+  const int height = r.bottom - r.top;
+  // Left of the margin only the background shows; the frame runs along the edge.
+  auto expectBlendedOver = [&](COLORREF under, const char* when) {
+    const ScreenShot shot(r);
+    for (int y : {8, 60, height / 2, height - 8}) {
+      const COLORREF seen = shot.At(r.left + 6, r.top + y), expected = BlendedBackground(y, height, under);
+      EXPECT_TRUE(Near(seen, expected, 3)) << when << ", row " << y << ": " << std::hex << seen << " instead of "
+                                           << expected;
+    }
+    const COLORREF white = RGB(255, 255, 255);
+    EXPECT_TRUE(Near(shot.At(r.left, r.top + height / 2), white, 0) ||
+                Near(shot.At(r.left + 1, r.top + height / 2), white, 0))
+        << "the frame";
+  };
+  expectBlendedOver(red, "opened");
+
+  // What is behind it changes; a new highlight paints it again over the same picture.
+  backdrop.Recolour(RGB(0, 0, 200));
+  SetForegroundWindow(chooser->hwnd());
+  PressKey(VK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return chooser->SelectedIndex() == 2; }));
+  UpdateWindow(chooser->hwnd());
+  expectBlendedOver(red, "highlight moved");
+}
+
+TEST_F(Chooser, TheTitleAndTheHighlightedNameAreWhiteAndTheNameOnScreenIsNotBlack) {
+  Start({"Here", "Selected", "Other"});
+  TestWindow window("To be moved");
+  MoveToDialog* chooser = Open(window);
+  ASSERT_NE(chooser, nullptr);
+  const RECT r = WindowRect(chooser->hwnd());
+  const std::vector<RECT> boxes = chooser->TileRects();
+  ASSERT_EQ(boxes.size(), 3u);
+  auto nameBox = [&](size_t i) {
+    return RECT{r.left + boxes[i].left, r.top + 71, r.left + boxes[i].right, r.top + 98};
+  };
+  // Neither the blue tile nor the dark top of the gradient has anything this light.
+  auto whitePixels = [](const RECT& area) { return ScreenShot(area).Count(RGB(255, 255, 255), 12); };
+  EXPECT_GT(whitePixels(RECT{r.left + 12, r.top + 6, r.right - 12, r.top + 32}), 20) << "the title";
+  EXPECT_GT(whitePixels(nameBox(1)), 10) << "the highlighted name";
+  EXPECT_LT(InkIn(nameBox(0)).left, 0) << "the name of the workspace on screen is drawn light";
+  EXPECT_GE(InkIn(nameBox(2)).left, 0) << "the other names are black";
 }
 
 // A window of another thread of this process whose thread stops answering.
