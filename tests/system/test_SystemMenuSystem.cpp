@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,14 +239,23 @@ TEST_F(SystemMenuSystem, AHookedApplicationGoesOnWhileTheProgramDoesNotAnswer) {
   ProgramProcess program;
   SysMenuApplication app;
   StartBoth(program, app);
+  HandOutIdentifiers(program);
+  HookSpy spy;
+  ASSERT_TRUE(spy.Start(program.MainWindow()));
   const DWORD thread = GetWindowThreadProcessId(program.MainWindow(), nullptr);
   win::KernelHandle gui(OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread));
   ASSERT_TRUE(gui);
+  const size_t before = spy.Arrivals().size();
   ASSERT_NE(SuspendThread(gui), static_cast<DWORD>(-1));
 
   // Each of these asks the program first and gets no answer in time.
+  const DWORD start = GetTickCount();
   const bool minimized = app.PostSysCommand(SC_MINIMIZE) && WaitFor([&] { return IsIconic(app.Window()) != FALSE; });
+  const DWORD minimizeMs = GetTickCount() - start;
   const bool restored = app.PostSysCommand(SC_RESTORE) && WaitFor([&] { return !IsIconic(app.Window()); });
+  // "Sticky Window": with the query unanswered the hook cannot tell it is a
+  // Handy command, so it forwards nothing.
+  const bool stickyPosted = app.PostSysCommand(kFirstHandyId + 4);
   SetForegroundWindow(app.Window());
   const bool menuOpened = app.OpenSystemMenu();
   app.EndMenu();
@@ -260,6 +270,11 @@ TEST_F(SystemMenuSystem, AHookedApplicationGoesOnWhileTheProgramDoesNotAnswer) {
   EXPECT_TRUE(menuOpened) << "the menu waited for the program";
   EXPECT_TRUE(answering);
   EXPECT_TRUE(program.RoundTrip());
+  std::printf("the minimize with the program held took %lu ms\n", static_cast<unsigned long>(minimizeMs));
+  EXPECT_TRUE(stickyPosted);
+  for (DWORD code : ArrivedSince(spy, before, app.Window()).forWindow) {
+    EXPECT_LT(code, static_cast<DWORD>(kFirstHandyId)) << "a command was forwarded without an answer to the query";
+  }
   EXPECT_EQ(app.SharedValue(0), Handle(program.MainWindow())) << "the library goes on reporting";
   EXPECT_TRUE(program.Quit());
 }
