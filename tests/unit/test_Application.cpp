@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/IApplicationPart.h"
 #include "commands/BaseCommand.h"
+#include "workspaces/VirtualDesktopPart.h"
 
 namespace {
 
@@ -137,6 +139,26 @@ TEST_F(ApplicationTest, AStopDuringABroadcastStopsAtOnceAndFreesThePartsWhenTheB
   EXPECT_FALSE(app.ExecuteCommand(&late));
   app.StopParts();
   EXPECT_TRUE(journal.empty());
+}
+
+// Notes at its stop whether the application still names a workspace manager.
+class ManagerWatchingPart : public IApplicationPart {
+ public:
+  explicit ManagerWatchingPart(Application& app) : app_(app) {}
+  void Stop() override { journal.push_back(app_.virtualDesktops ? "Watcher:manager named" : "Watcher:manager gone"); }
+
+ private:
+  Application& app_;
+};
+
+TEST_F(ApplicationTest, ThePartsThatStopAfterTheWorkspaceManagerNoLongerReachIt) {
+  auto* desktops = new VirtualDesktopPart();
+  app.parts.emplace(app.parts.begin(), "VirtDesks", std::unique_ptr<IApplicationPart>(desktops));
+  app.virtualDesktops = desktops;
+  app.RegisterPart("Watcher", new ManagerWatchingPart(app));
+  app.StopParts();
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "Watcher:manager gone"), journal.end());
+  EXPECT_EQ(app.virtualDesktops, nullptr);
 }
 
 TEST_F(ApplicationTest, ACommandOrAPartThatThrowsEndsNothing) {
