@@ -4,13 +4,14 @@
 // a button opens the appearance dialog for colours and font.
 #pragma once
 
+#include "app/DialogMixins.h"
 #include "notify/PopupAlarmWindow.h"
 #include "settings/Settings.h"
 #include "settings_ui/PlacementPicture.h"
 #include "win/Handles.h"
 #include "win/PropertyPage.h"
 
-class SettingsInform : public win::PropertyPage {
+class SettingsInform : public win::PropertyPage, public TitleFontSupport {
  public:
   explicit SettingsInform(Settings& working);
 
