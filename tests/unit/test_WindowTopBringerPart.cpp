@@ -34,6 +34,9 @@ Settings WithMouse(MouseTrigger trigger, MouseButton move = MouseButton::Left) {
 }
 
 TEST(WindowTopBringerPart, FollowsTheTriggerAndTheButtonsOfEachSettingsChange) {
+  // Off every window: under Wine the X pointer stays put while Alt is held, and a
+  // window moved under it would report a move from there in the middle of a drag.
+  ASSERT_TRUE(ParkPointer());
   MouseLogWindow window("Dragged", kPlace);
   ASSERT_TRUE(window.Activate());
   WindowTopBringerPart part;
