@@ -207,6 +207,19 @@ TEST_F(HungWindow, StaysVisibleAfterStopAlthoughItsMonitorWasStillHidingIt) {
   EXPECT_TRUE(Visible(H()));
 }
 
+// Whether no monitor watches any of the windows at any moment until the bound has
+// passed once more: a request still waiting for its deadline would start one late.
+bool NeverWatchedWithinTheBound(const std::vector<HWND>& windows) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kShowHideBoundMs + 300) {
+    for (HWND w : windows) {
+      if (Watched(w)) return false;
+    }
+    Sleep(20);
+  }
+  return true;
+}
+
 TEST(SlowWindow, EndsInTheRightStateWithoutAMonitorLeftBehind) {
   HelperProcess slow;
   ASSERT_TRUE(slow.Start("SampleApp.exe", {"--slow-show", "300", "Slow 1", "Slow 2"}));
@@ -221,11 +234,12 @@ TEST(SlowWindow, EndsInTheRightStateWithoutAMonitorLeftBehind) {
   ASSERT_TRUE(part.SwitchTo(0));
   ASSERT_TRUE(WaitFor([&] { return part.Settled(); }, kBudgetMs));
   EXPECT_TRUE(AllHaveVisibility(windows, true));
-  for (HWND w : windows) EXPECT_FALSE(Watched(w));
+  EXPECT_TRUE(NeverWatchedWithinTheBound(windows));
   ASSERT_TRUE(part.SwitchTo(1));
   ASSERT_TRUE(WaitFor([&] { return part.Settled(); }, kBudgetMs));
   EXPECT_TRUE(AllHaveVisibility(windows, false));
-  for (HWND w : windows) EXPECT_FALSE(Watched(w));
+  EXPECT_TRUE(NeverWatchedWithinTheBound(windows));
+  EXPECT_TRUE(AllHaveVisibility(windows, false));
   part.Stop();
 }
 
