@@ -515,17 +515,22 @@ InkSpan InkIn(const RECT& area) {
   return span;
 }
 
+// Where a tile's name is drawn, on the screen.
+RECT NameBoxOnScreen(const MoveToDialog& chooser, size_t tile) {
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(chooser.hwnd(), &r);
+  const RECT& box = chooser.TileRects()[tile];
+  return RECT{r.left + box.left, r.top + 71, r.left + box.right, r.top + 98};
+}
+
 TEST_F(Chooser, NamesAreDrawnAsTheyAreAndATooLongOneEndsInAnEllipsisInsideItsTile) {
   Start({"Here", "Selected", "R&D", std::string(30, 'H'), "RD"});
   TestWindow window("To be moved");
   MoveToDialog* chooser = Open(window);
   ASSERT_NE(chooser, nullptr);
   const RECT r = WindowRect(chooser->hwnd());
-  const std::vector<RECT> boxes = chooser->TileRects();
-  ASSERT_EQ(boxes.size(), 5u);
-  auto nameBox = [&](size_t i) {
-    return RECT{r.left + boxes[i].left, r.top + 71, r.left + boxes[i].right, r.top + 98};
-  };
+  ASSERT_EQ(chooser->TileRects().size(), 5u);
+  auto nameBox = [&](size_t i) { return NameBoxOnScreen(*chooser, i); };
 
   // With the "&" drawn, "R&D" is wider than "RD" by a whole character.
   const InkSpan ampersand = InkIn(nameBox(2)), plain = InkIn(nameBox(4));
@@ -538,7 +543,7 @@ TEST_F(Chooser, NamesAreDrawnAsTheyAreAndATooLongOneEndsInAnEllipsisInsideItsTil
   const InkSpan cut = InkIn(longBox);
   ASSERT_GE(cut.left, 0);
   EXPECT_LE(cut.tailHeight, 3) << "the name ends in dots, not in the stem of an H";
-  const RECT gap{longBox.right, longBox.top, r.left + boxes[4].left, longBox.bottom};
+  const RECT gap{longBox.right, longBox.top, r.left + chooser->TileRects()[4].left, longBox.bottom};
   EXPECT_LT(InkIn(gap).left, 0) << "nothing of the name beside its tile";
 }
 
@@ -637,11 +642,8 @@ TEST_F(Chooser, TheTitleAndTheHighlightedNameAreWhiteAndTheNameOnScreenIsNotBlac
   MoveToDialog* chooser = Open(window);
   ASSERT_NE(chooser, nullptr);
   const RECT r = WindowRect(chooser->hwnd());
-  const std::vector<RECT> boxes = chooser->TileRects();
-  ASSERT_EQ(boxes.size(), 3u);
-  auto nameBox = [&](size_t i) {
-    return RECT{r.left + boxes[i].left, r.top + 71, r.left + boxes[i].right, r.top + 98};
-  };
+  ASSERT_EQ(chooser->TileRects().size(), 3u);
+  auto nameBox = [&](size_t i) { return NameBoxOnScreen(*chooser, i); };
   // Neither the blue tile nor the dark top of the gradient has anything this light.
   auto whitePixels = [](const RECT& area) { return ScreenShot(area).Count(RGB(255, 255, 255), 12); };
   EXPECT_GT(whitePixels(RECT{r.left + 12, r.top + 6, r.right - 12, r.top + 32}), 20) << "the title";
