@@ -51,7 +51,8 @@ class MouseTools : public testing::Test {
     QueryPerformanceFrequency(&frequency);
     g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    redirect_ = std::make_unique<LocalAppDataOverride>(FreshTestFolder("MouseTools-" + name));
+    appData_ = FreshTestFolder("MouseTools-" + name);
+    redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
     ASSERT_TRUE(program_.Start());
     ASSERT_TRUE(ParkPointer());
   }
@@ -67,6 +68,7 @@ class MouseTools : public testing::Test {
   }
 
   ProgramProcess program_;
+  std::string appData_;
   std::unique_ptr<LocalAppDataOverride> redirect_;
 };
 
@@ -146,6 +148,22 @@ TEST_F(MouseTools, AltAndTheMiddleButtonRollAWindowUpAndDownAgain) {
   ASSERT_TRUE(Reaches(window, strip));
   SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
   SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
+  EXPECT_TRUE(Reaches(window, kPlace));
+}
+
+// The roll command has no hotkey of its own by default: the settings file gives it one.
+TEST_F(MouseTools, TheRollHotkeyRollsTheActiveWindowAndASecondPressRestoresItsSize) {
+  ASSERT_TRUE(program_.Quit());
+  const std::string folder = appData_ + "\\Quintessador";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  WriteFile(folder + "\\settings.cfg", "Hotkeys.Roll up/down window = 'R' + Alt + Ctrl\r\n");
+  ASSERT_TRUE(program_.Start());
+  MouseLogWindow window("Rolled by its hotkey", kPlace);
+  ASSERT_TRUE(window.Activate());
+  const RECT strip{kPlace.left, kPlace.top, kPlace.right, kPlace.top + GetSystemMetrics(SM_CYMIN)};
+  PressKeyWithModifiers('R', true, true, false, false);
+  ASSERT_TRUE(Reaches(window, strip));
+  PressKeyWithModifiers('R', true, true, false, false);
   EXPECT_TRUE(Reaches(window, kPlace));
 }
 
