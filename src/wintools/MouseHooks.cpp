@@ -23,8 +23,15 @@ struct HookThread {
   HHOOK keyboard = nullptr;
   HHOOK mouse = nullptr;
   GestureState gesture;
-  RollStore rolls;  // windows rolled with the mouse, apart from the roll command's
 };
+
+// Windows rolled with the mouse, apart from the roll command's. A rolled window
+// outlives the hook thread of the moment (the trigger off and on again), so the
+// records do too; only the running hook thread touches them.
+RollStore& MouseRolls() {
+  static RollStore rolls;
+  return rolls;
+}
 
 HookThread* g_hook = nullptr;
 LONG g_taken = 0;  // one hook thread per process
@@ -93,9 +100,9 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
     const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     const MouseEvent event{static_cast<UINT>(wParam), info->pt, static_cast<short>(HIWORD(info->mouseData))};
     const bool wasInProgress = hook.gesture.InProgress();
-    DesktopFacts facts(hook.rolls);
+    DesktopFacts facts(MouseRolls());
     const GestureDecision decision = DecideMouseEvent(event, hook.settings, hook.gesture, facts);
-    Perform(decision, hook.rolls);
+    Perform(decision, MouseRolls());
     // A gesture that outlived the trigger keeps the hook only until it ends.
     if (wasInProgress && !hook.gesture.InProgress()) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
     return decision.swallow;

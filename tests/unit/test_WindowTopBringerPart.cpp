@@ -72,5 +72,31 @@ TEST(WindowTopBringerPart, FollowsTheTriggerAndTheButtonsOfEachSettingsChange) {
   part.Stop();
 }
 
+TEST(WindowTopBringerPart, AWindowRolledWithTheMouseUnrollsAfterTheTriggerWasOffAndOnAgain) {
+  ASSERT_TRUE(ParkPointer());
+  MouseLogWindow window("Rolled", kPlace);
+  ASSERT_TRUE(window.Activate());
+  WindowTopBringerPart part;
+  const Settings alt = WithMouse(MouseTrigger::Alt);
+  const Settings disabled = WithMouse(MouseTrigger::Disabled);
+  const POINT caption{kPlace.left + 100, kPlace.top + 8};
+  auto rollWithTheMouse = [&] {
+    SendKey(VK_MENU, true);
+    SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
+    SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
+    SendKey(VK_MENU, false);
+  };
+  part.Start(alt);
+  rollWithTheMouse();
+  const RECT strip{kPlace.left, kPlace.top, kPlace.right, kPlace.top + GetSystemMetrics(SM_CYMIN)};
+  ASSERT_TRUE(WaitFor([&] { return SameRect(window.Rect(), strip); }, 3000)) << Describe(window.Rect());
+
+  part.ApplySettings(alt, disabled);
+  part.ApplySettings(disabled, alt);
+  rollWithTheMouse();
+  EXPECT_TRUE(WaitFor([&] { return SameRect(window.Rect(), kPlace); }, 3000)) << Describe(window.Rect());
+  part.Stop();
+}
+
 }  // namespace
 }  // namespace qs::test
