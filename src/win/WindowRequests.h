@@ -13,5 +13,11 @@ void ShowWindowNoWait(HWND window, int command);
 // SetWindowPos; for windows of other threads with SWP_ASYNCWINDOWPOS, so the call
 // only posts the change.
 void SetWindowPosNoWait(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// The window's title as the window system keeps it, in the ANSI code page, read
+// without sending WM_GETTEXT (which waits for the window's thread, windows of this
+// process included). Puts at most size - 1 bytes (259 at most) and never half a
+// character into text, ended by a zero; returns their count, 0 without a title.
+// Allocates nothing.
+int WindowTextNoWait(HWND window, char* text, int size);
 
 }  // namespace win

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "win/WindowRequests.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace {
@@ -93,14 +94,11 @@ int TextWidth(HDC dc, const std::string& text) {
 std::string TitleOf(HWND window) {
   DWORD process = 0;
   const DWORD thread = GetWindowThreadProcessId(window, &process);
-  if (process == GetCurrentProcessId() && thread != GetCurrentThreadId()) {
-    wchar_t wide[260] = L"";
-    const int length = InternalGetWindowText(window, wide, 260);
-    char text[260 * 2] = "";  // room for two bytes a character
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, text, sizeof(text), nullptr, nullptr);
-    return std::string(text, bytes > 0 ? std::min(bytes, 259) : 0);
-  }
   char text[260] = "";
+  if (process == GetCurrentProcessId() && thread != GetCurrentThreadId()) {
+    const int length = win::WindowTextNoWait(window, text, sizeof(text));
+    return std::string(text, length);
+  }
   const int length = GetWindowTextA(window, text, sizeof(text));
   return std::string(text, length > 0 ? length : 0);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/WindowRequests.h"
 #include "workspaces/TaskbarOrder.h"
 
 namespace {
@@ -21,16 +22,7 @@ struct TitleBySending {
 // GetWindowTextA sends WM_GETTEXT to windows of this process: from a thread that
 // must not wait, the text the window system keeps is read instead.
 struct TitleWithoutWaiting {
-  int operator()(HWND window, char* title, int size) const {
-    WCHAR wide[64];
-    const int read = InternalGetWindowText(window, wide, 64);
-    if (read <= 0) return read;
-    // Few enough characters that their bytes always fit (two each at most).
-    const int chars = read < (size - 1) / 2 ? read : (size - 1) / 2;
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, chars, title, size - 1, nullptr, nullptr);
-    title[bytes > 0 ? bytes : 0] = '\0';
-    return bytes;
-  }
+  int operator()(HWND window, char* title, int size) const { return win::WindowTextNoWait(window, title, size); }
 };
 
 template <class ReadTitle>

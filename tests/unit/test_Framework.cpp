@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/TrayIcon.h"
@@ -14,6 +15,7 @@
 #include "win/MessageLoop.h"
 #include "win/Module.h"
 #include "win/Subclass.h"
+#include "win/WindowRequests.h"
 #include "win/Window.h"
 
 namespace {
@@ -264,6 +266,33 @@ TEST(Subclass, AHandlerThatThrowsLosesItsMessageAndTheControlGoesOn) {
   EXPECT_FALSE(win::Subclass::Reflect(WM_COMMAND, 0, reinterpret_cast<LPARAM>(control), result));
   EXPECT_EQ(SendMessageA(control, WM_USER, 0, 0), 0);
   DestroyWindow(control);
+}
+
+TEST(WindowTextNoWait, ReadsAWindowOfAThreadThatDoesNotAnswerCutToTheBuffer) {
+  const std::string title(300, 'T');
+  win::KernelHandle made(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  win::KernelHandle release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  HWND titled = nullptr, untitled = nullptr;
+  std::thread stalled([&] {
+    titled = CreateWindowExA(0, "STATIC", title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    untitled = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetEvent(made);
+    WaitForSingleObject(release, 10000);  // answers nothing meanwhile
+    DestroyWindow(titled);
+    DestroyWindow(untitled);
+  });
+  ASSERT_EQ(WaitForSingleObject(made, 10000), WAIT_OBJECT_0);
+
+  char text[260];
+  EXPECT_EQ(win::WindowTextNoWait(titled, text, sizeof(text)), 259);
+  EXPECT_EQ(std::string(text), title.substr(0, 259));
+  EXPECT_EQ(win::WindowTextNoWait(titled, text, 4), 3);
+  EXPECT_STREQ(text, "TTT");
+  EXPECT_EQ(win::WindowTextNoWait(untitled, text, sizeof(text)), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(win::WindowTextNoWait(titled, text, 0), 0);
+  SetEvent(release);
+  stalled.join();
 }
 
 TEST(Handles, HoldersFreeWhatTheyOwnOnce) {
