@@ -82,8 +82,8 @@ void Perform(const GestureDecision& d, RollStore& rolls) {
       break;
     }
     case GestureAction::Show:
-      if (d.show) ShowWindowAsync(d.window, d.show);
-      if (d.minimize) ShowWindowAsync(d.window, SW_MINIMIZE);
+      if (d.show) win::ShowWindowNoWait(d.window, d.show);
+      if (d.minimize) win::ShowWindowNoWait(d.window, SW_MINIMIZE);
       break;
     case GestureAction::Roll:
       rolls.Toggle(d.window);
