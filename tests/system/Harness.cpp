@@ -472,7 +472,6 @@ bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible) {
   return true;
 }
 
-namespace {
 INPUT KeyInput(WORD vk, bool up) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
@@ -484,7 +483,6 @@ INPUT KeyInput(WORD vk, bool up) {
   }
   return input;
 }
-}  // namespace
 
 namespace {
 void RoundTripToFront(HWND front) {

@@ -223,6 +223,8 @@ bool MoveCursorTo(int x, int y);
 // hook on the desktop, which spreads a combination over several answers of its
 // thread, would let the moment fall in the middle of one.
 void LetFocusSettle();
+// One key's press or release as SendInput takes it (arrows and Win as extended keys).
+INPUT KeyInput(WORD vk, bool up);
 void PressKey(WORD vk);
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
 // The combination at once, without the settling: for benchmarks, which let the

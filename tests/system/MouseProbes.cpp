@@ -29,11 +29,7 @@ void SendMouse(POINT screen, DWORD flags, DWORD data) {
 
 void SendKey(WORD vk, bool down) {
   if (down) LetFocusSettle();
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  INPUT input = KeyInput(vk, !down);
   SendInput(1, &input, sizeof(input));
 }
 
