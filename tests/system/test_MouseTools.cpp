@@ -22,15 +22,17 @@ RECT Offset(RECT r, int dx, int dy) {
   return r;
 }
 
-double g_ticksPerMs = 1;
-
 LONGLONG Now() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   return now.QuadPart;
 }
 
-double MsBetween(LONGLONG from, LONGLONG to) { return static_cast<double>(to - from) / g_ticksPerMs; }
+double MsBetween(LONGLONG from, LONGLONG to) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(to - from) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
 
 // Holds a key down while it lives.
 class Held {
@@ -47,9 +49,6 @@ class Held {
 class MouseTools : public testing::Test {
  protected:
   void SetUp() override {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    g_ticksPerMs = static_cast<double>(frequency.QuadPart) / 1000.0;
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     appData_ = FreshTestFolder("MouseTools-" + name);
     redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
