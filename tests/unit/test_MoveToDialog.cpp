@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +21,7 @@
 #include "workspaces/VirtualDesktopPart.h"
 #include "workspaces/WindowClassification.h"
 
+using qs::test::NearColour;
 using qs::test::PressKey;
 using qs::test::ScreenShot;
 using qs::test::TestWindow;
@@ -587,11 +587,6 @@ class Backdrop {
   HWND hwnd_ = nullptr;
 };
 
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
 // The chooser's gradient, dark grey at the top to white at the bottom, at opacity
 // 200 of 255 over what was on the screen.
 COLORREF BlendedBackground(int y, int height, COLORREF under) {
@@ -617,12 +612,12 @@ TEST_F(Chooser, TheBackgroundIsTheScreenUnderTheGradientAsItWasAtTheOpening) {
     const ScreenShot shot(r);
     for (int y : {8, 60, height / 2, height - 8}) {
       const COLORREF seen = shot.At(r.left + 6, r.top + y), expected = BlendedBackground(y, height, under);
-      EXPECT_TRUE(Near(seen, expected, 3)) << when << ", row " << y << ": " << std::hex << seen << " instead of "
-                                           << expected;
+      EXPECT_TRUE(NearColour(seen, expected, 3))
+          << when << ", row " << y << ": " << std::hex << seen << " instead of " << expected;
     }
     const COLORREF white = RGB(255, 255, 255);
-    EXPECT_TRUE(Near(shot.At(r.left, r.top + height / 2), white, 0) ||
-                Near(shot.At(r.left + 1, r.top + height / 2), white, 0))
+    EXPECT_TRUE(NearColour(shot.At(r.left, r.top + height / 2), white, 0) ||
+                NearColour(shot.At(r.left + 1, r.top + height / 2), white, 0))
         << "the frame";
   };
   expectBlendedOver(red, "opened");
