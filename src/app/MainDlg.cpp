@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/Application.h"
 #include "app/SettingsTransfer.h"
+#include "app/UserNotice.h"
 #include "commands/HotkeysSupportPart.h"
 #include "menuhook/MenuHook.h"
 #include "notify/InformWndPart.h"
@@ -71,6 +72,8 @@ void CMainDlg::OnInitDialog() {
   app.RegisterPart("SysMenu", systemMenu_);
   app.RegisterPart("QuickInfo", quickInfo_);
   app.StartParts(hwnd());
+  // Notices from the start, given before this window could be told.
+  PostMessageA(hwnd(), kUserNoticeMessage, 0, 0);
 }
 
 void CMainDlg::OnCommand(UINT id) {
@@ -122,6 +125,18 @@ void CMainDlg::EndRun(int exitCode) {
   PostQuitMessage(exitCode);
 }
 
+void CMainDlg::OnUserNotices() {
+  // The shell shows one balloon at a time: notices that come together go in one.
+  std::vector<UserNotice> notices = TakeUserNotices();
+  if (notices.empty()) return;
+  std::string text;
+  for (const UserNotice& notice : notices) {
+    if (!text.empty()) text += "\n";
+    text += notice.text;
+  }
+  ShowBalloon(notices.size() == 1 ? notices[0].title : "Quintessador", text);
+}
+
 void CMainDlg::ShowAbout() {
   CAboutDlg about;
   about.DoModal(GetActiveWindow());
@@ -166,6 +181,9 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
       if (VirtualDesktopPart* desktops = Application::Instance().virtualDesktops) {
         desktops->ForgetWindow(reinterpret_cast<HWND>(wParam));
       }
+      return 0;
+    case kUserNoticeMessage:
+      OnUserNotices();
       return 0;
     case WM_DESTROY:
       OnDestroy();

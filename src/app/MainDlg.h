@@ -37,6 +37,8 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   // Ends the program with this exit code: the parts stop and the loop is told to end.
   void EndRun(int exitCode);
   void ShowAbout();
+  // Shows the notices waiting for the user as one balloon from the tray icon.
+  void OnUserNotices();
 
   UINT trayMessage_ = 0;
   UINT hookMessage_ = 0;

@@ -27,6 +27,17 @@ bool TrayIcon::RestoreTrayIcon() {
   return installed_;
 }
 
+bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
+  if (!installed_) return false;
+  NOTIFYICONDATAA balloon = record_;
+  balloon.uFlags = NIF_INFO;
+  lstrcpynA(balloon.szInfoTitle, title.c_str(), sizeof(balloon.szInfoTitle));
+  lstrcpynA(balloon.szInfo, text.c_str(), sizeof(balloon.szInfo));
+  balloon.uTimeout = 15000;
+  balloon.dwInfoFlags = NIIF_WARNING;
+  return Shell_NotifyIconA(NIM_MODIFY, &balloon) != FALSE;
+}
+
 void TrayIcon::RemoveTrayIcon() {
   if (!installed_) return;
   Shell_NotifyIconA(NIM_DELETE, &record_);

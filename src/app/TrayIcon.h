@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string>
+
 class TrayIcon {
  public:
   virtual ~TrayIcon();
@@ -16,6 +18,8 @@ class TrayIcon {
   // Adds the icon again after the shell restarted (it lost every icon); one that
   // is still there is only brought up to date.
   bool RestoreTrayIcon();
+  // Shows a balloon with a warning from the icon; false when the icon is not there.
+  bool ShowBalloon(const std::string& title, const std::string& text);
 
   // The tray callback: lParam is the mouse message.
   void OnTrayNotify(LPARAM mouseMessage);

@@ -5,6 +5,7 @@
 #include "app/MainDlg.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "Harness.h"
 #include "app/Application.h"
+#include "app/UserNotice.h"
 #include "commands/HotkeysSupportPart.h"
 #include "notify/InformWndPart.h"
 #include "notify/QuickInfoPart.h"
@@ -111,6 +113,45 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
   EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
   EXPECT_EQ(send(MenuClosed, dialog_->hwnd()), 0u);
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
+}
+
+// A visible balloon of the notification area (the shell's own window).
+BOOL CALLBACK NoteBalloon(HWND window, LPARAM param) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0 && IsWindowVisible(window) &&
+      (GetWindowLongA(window, GWL_STYLE) & TTS_BALLOON)) {
+    *reinterpret_cast<bool*>(param) = true;
+  }
+  return TRUE;
+}
+
+bool BalloonShown() {
+  bool shown = false;
+  EnumWindows(&NoteBalloon, reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
+// A notice from any thread waits in the process and comes up as a balloon from
+// the tray icon; the message alone, as another program may post it, shows nothing.
+TEST_F(MainWindow, ShowsANoticeFromAnyThreadAsABalloonFromTheTrayIcon) {
+  ASSERT_TRUE(dialog_->IsWindow());
+  ASSERT_FALSE(BalloonShown());
+  PostMessageA(dialog_->hwnd(), kUserNoticeMessage, 0, 0);
+  EXPECT_FALSE(WaitFor(BalloonShown, 500)) << "a bare message showed a balloon";
+  HWND main = dialog_->hwnd();
+  ASSERT_TRUE(RunWithin(5000, [&] { EXPECT_TRUE(PostUserNotice(main, "Quintessador", "Something to tell")); }));
+  EXPECT_TRUE(WaitFor(BalloonShown)) << "no balloon came up";
+  EXPECT_TRUE(TakeUserNotices().empty()) << "the window left the notice waiting";
+}
+
+TEST(UserNotices, WaitForTheMainWindowAndAreBounded) {
+  for (int i = 0; i < 100; ++i) PostUserNotice(nullptr, "Title", "Text " + std::to_string(i));
+  const std::vector<UserNotice> taken = TakeUserNotices();
+  ASSERT_FALSE(taken.empty());
+  EXPECT_LT(taken.size(), 100u) << "a repeated failure grows the queue without end";
+  EXPECT_EQ(taken[0].text, "Text 0") << "the oldest goes first";
+  EXPECT_TRUE(TakeUserNotices().empty());
 }
 
 }  // namespace
