@@ -92,6 +92,7 @@ bool Application::ApplySettings(const Settings& updated) {
     part->ApplySettings(settings, updated);
   }
   settings = updated;
+  settings.WorkspaceOrigins.clear();  // handed over for this change only
   return SaveSettings();
 }
 
@@ -122,7 +123,7 @@ bool Application::ExecuteCommand(BaseCommand* command) {
 }
 
 bool Application::ExecuteCommandById(int id) {
-  std::unique_ptr<BaseCommand> command = CommandFactory::Create(id);
+  std::unique_ptr<BaseCommand> command = CommandFactory::Create(id, CommandTargetsOf(*this));
   if (!command) return false;
   return ExecuteCommand(command.get());
 }

@@ -66,7 +66,7 @@ void CMainDlg::OnInitDialog() {
   quickInfo_ = new QuickInfoPart();
   hotkeys_ = new HotkeysSupportPart();
   app.RegisterPart("Hotkeys", hotkeys_);
-  app.RegisterPart("InformWindow", new InformWndPart());
+  app.RegisterPart("InformWindow", new InformWndPart(app.virtualDesktops));
   app.RegisterPart("MovingResizing", new WindowTopBringerPart());
   app.RegisterPart("RollUpDown", new RollUpDownPart());
   app.RegisterPart("SysMenu", systemMenu_);
@@ -177,11 +177,6 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     return systemMenu_ ? systemMenu_->OnHookMessage(wParam, lParam) : 0;
   }
   switch (msg) {
-    case kForgetWindowMessage:
-      if (VirtualDesktopPart* desktops = Application::Instance().virtualDesktops) {
-        desktops->ForgetWindow(reinterpret_cast<HWND>(wParam));
-      }
-      return 0;
     case kUserNoticeMessage:
       OnUserNotices();
       return 0;

@@ -19,9 +19,6 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   bool PreTranslateMessage(MSG& msg) override;
   bool OnIdle() override { return false; }
 
-  // The private message whose wParam names a window for the workspaces to forget.
-  static constexpr UINT kForgetWindowMessage = WM_USER + 2;
-
  protected:
   INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
   UINT TrayMenuId() override;

@@ -8,20 +8,19 @@
 #include "workspaces/WindowClassification.h"
 #include "win/WindowRequests.h"
 
-bool SwitchToWorkspace(unsigned index) {
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  return desktops && desktops->SwitchTo(index);
-}
+CommandTargets CommandTargetsOf(Application& app) { return {app.virtualDesktops, app.mainWindow, &app}; }
+
+bool SwitchToWorkspace(VirtualDesktopPart* desktops, unsigned index) { return desktops && desktops->SwitchTo(index); }
 
 bool PrevDesktopCommand::Execute() {
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  VirtualDesktopPart* desktops = targets_.desktops;
   if (!desktops || desktops->CurrentIndex() == 0) return false;
   desktops->SwitchTo(desktops->CurrentIndex() - 1);
   return true;
 }
 
 bool NextDesktopCommand::Execute() {
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  VirtualDesktopPart* desktops = targets_.desktops;
   if (!desktops || desktops->CurrentIndex() + 1 >= desktops->WorkspaceCount()) return false;
   desktops->SwitchTo(desktops->CurrentIndex() + 1);
   return true;
@@ -33,11 +32,11 @@ bool QuitCommand::Execute() {
 }
 
 bool MoveToCommand::Execute() {
-  Application& app = Application::Instance();
-  if (!app.virtualDesktops || app.virtualDesktops->WorkspaceCount() <= 1) return false;
+  VirtualDesktopPart* desktops = targets_.desktops;
+  if (!desktops || desktops->WorkspaceCount() <= 1) return false;
   const HWND target = GetActiveTopLevelWindow();
   if (!IsWindow(target)) return true;
-  MoveToDialog::Open(app.mainWindow, target);  // frees itself when closed
+  MoveToDialog::Open(targets_.mainWindow, target, desktops);  // frees itself when closed
   return true;
 }
 
@@ -55,6 +54,6 @@ bool MaximizeWindowCommand::Execute() {
 }
 
 bool SettingsCommand::Execute() {
-  Application::Instance().ShowSettings(page, command);
+  if (targets_.application) targets_.application->ShowSettings(page, command);
   return true;
 }

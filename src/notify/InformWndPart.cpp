@@ -1,6 +1,5 @@
 #include "notify/InformWndPart.h"
 
-#include "app/Application.h"
 #include "commands/BaseCommand.h"
 #include "settings/CommandNames.h"
 #include "settings/Settings.h"
@@ -26,10 +25,9 @@ void InformWndPart::ApplySettings(const Settings&, const Settings& updated) {
 void InformWndPart::OnCommandExecuted(const BaseCommand& command) {
   // Switch to workspace 1-10, previous and next workspace.
   if (!popup_.IsWindow() || command.id < SwitchToDesktopCommandId || command.id > NextDesktopCommandId) return;
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  if (!desktops) return;
+  if (!desktops_) return;
   // No workspace at the current index: there is no name to show.
-  if (const Workspace* workspace = desktops->GetWorkspace(desktops->CurrentIndex())) popup_.Show(workspace->name);
+  if (const Workspace* workspace = desktops_->GetWorkspace(desktops_->CurrentIndex())) popup_.Show(workspace->name);
 }
 
 void InformWndPart::ApplyAppearance(const InformWindowSettings& s) {

@@ -19,4 +19,5 @@ void Settings::SetDefaults() {
   Mouse = MouseSettings();
   InsertSystemMenu = true;
   AutoStartWithOS = true;
+  WorkspaceOrigins.clear();
 }

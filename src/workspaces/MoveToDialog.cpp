@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "app/Application.h"
 #include "win/WindowRequests.h"
 #include "workspaces/VirtualDesktopPart.h"
 
@@ -157,13 +156,14 @@ void BlendGradientOver(DWORD* bits, int width, int height) {
 
 constexpr char MoveToDialog::kClassName[];
 
-MoveToDialog::MoveToDialog()
-    : titleFont_(MakeFont(130, FW_BOLD)), tileFont_(MakeFont(105, 0)), hintFont_(MakeFont(90, 0)) {}
+MoveToDialog::MoveToDialog(VirtualDesktopPart* desktops)
+    : desktops_(desktops),
+      titleFont_(MakeFont(130, FW_BOLD)), tileFont_(MakeFont(105, 0)), hintFont_(MakeFont(90, 0)) {}
 
 MoveToDialog::~MoveToDialog() = default;
 
-MoveToDialog* MoveToDialog::Open(HWND owner, HWND target) {
-  MoveToDialog* chooser = new MoveToDialog();
+MoveToDialog* MoveToDialog::Open(HWND owner, HWND target, VirtualDesktopPart* desktops) {
+  MoveToDialog* chooser = new MoveToDialog(desktops);
   // The system default place and size of a popup: empty, at the origin. ShowFor
   // gives it its own and shows it there: made visible only then, it comes up in
   // one step instead of empty first and then resized.
@@ -181,8 +181,6 @@ win::WindowClass MoveToDialog::GetWindowClass() const {
   return win::WindowClass{kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, IDC_ARROW,
                           reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))};
 }
-
-VirtualDesktopPart* MoveToDialog::Desktops() { return Application::Instance().virtualDesktops; }
 
 bool MoveToDialog::CurrentState(ChooserState& state) const {
   VirtualDesktopPart* desktops = Desktops();
@@ -344,8 +342,10 @@ void MoveToDialog::DrawWindowList(HDC dc) {
 
   // Its own windows and the sticky ones, ascending by handle, each once; windows
   // that are gone take no row.
-  std::set<HWND> listed(workspace->windows.begin(), workspace->windows.end());
-  listed.insert(desktops->StickyWindows().begin(), desktops->StickyWindows().end());
+  const WindowList own = desktops->WindowsOf(selected_);
+  const std::set<HWND> sticky = desktops->StickyWindows();
+  std::set<HWND> listed(own.begin(), own.end());
+  listed.insert(sticky.begin(), sticky.end());
   const size_t fit = LayoutChooserList(width_, height_, listed.size()).rows.size();
   std::vector<HWND> alive;
   for (HWND window : listed) {
@@ -366,7 +366,7 @@ void MoveToDialog::DrawWindowList(HDC dc) {
     SetTextColor(dc, kDarkGrey);
     Text(dc, kOverflow, list.overflowRow, kRowFormat);
   }
-  if (workspace->windows.empty()) {
+  if (own.empty()) {
     SetTextColor(dc, kDarkGrey);
     Text(dc, kEmpty, ChooserEmptyTextRect(width_, height_), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }

@@ -24,10 +24,12 @@ class MoveToDialog : public win::Window {
   static constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE;
   static constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 
-  // Builds a chooser, creates its window owned by owner and shows it for the target.
-  // The chooser frees itself once its window is destroyed: the pointer is good only
-  // while that window exists. nullptr when the window could not be created.
-  static MoveToDialog* Open(HWND owner, HWND target);
+  // Builds a chooser over the manager's workspaces, creates its window owned by
+  // owner and shows it for the target. The chooser frees itself once its window is
+  // destroyed: the pointer is good only while that window exists. nullptr when the
+  // window could not be created. The manager outlives the window: the owner is
+  // destroyed, and its owned windows with it, before the manager goes.
+  static MoveToDialog* Open(HWND owner, HWND target, VirtualDesktopPart* desktops);
 
   // Sizes, paints, places and activates the chooser for the window to move.
   void ShowFor(HWND window);
@@ -42,11 +44,10 @@ class MoveToDialog : public win::Window {
   void OnFinalMessage(HWND hwnd) override;
 
  private:
-  MoveToDialog();
+  explicit MoveToDialog(VirtualDesktopPart* desktops);
   ~MoveToDialog() override;
 
-  // The manager as the application has it now; nullptr once it is gone.
-  static VirtualDesktopPart* Desktops();
+  VirtualDesktopPart* Desktops() const { return desktops_; }
   // The selection rules' view of now; false when the workspace on screen is not the
   // one the chooser opened on, or the manager is gone: the chooser is out of date.
   bool CurrentState(ChooserState& state) const;
@@ -65,6 +66,7 @@ class MoveToDialog : public win::Window {
   void MoveTo(unsigned index);
   void Close();
 
+  VirtualDesktopPart* desktops_;
   win::MemoryDC memory_;
   win::Bitmap frame_;  // the composed picture, selected into memory_
   std::unique_ptr<win::SelectScope> frameSelection_;

@@ -18,8 +18,6 @@
 namespace qs::test {
 namespace {
 
-const WPARAM kForgetWindowMessage = WM_USER + 2;
-
 void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
 void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
 
@@ -93,28 +91,6 @@ TEST_F(Workspaces, PreviousOnTheFirstWorkspaceDoesNothingAndNeitherKeyWrapsAroun
   CtrlAlt(VK_LEFT);
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
   EXPECT_TRUE(program.Quit());
-}
-
-TEST_F(Workspaces, TheForgetMessageDropsAHiddenWindowFromItsWorkspace) {
-  HelperProcess app;
-  const std::vector<HWND> windows = Sample(app, {"Forgotten", "Kept"});
-  ASSERT_EQ(windows.size(), 2u);
-  HWND forgotten = FindWindowA(nullptr, "Forgotten");
-  HWND kept = FindWindowA(nullptr, "Kept");
-  ProgramProcess program;
-  ASSERT_TRUE(program.Start());
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
-
-  DWORD_PTR result = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kForgetWindowMessage, reinterpret_cast<WPARAM>(forgotten), 0,
-                                  SMTO_NORMAL, 5000, &result));
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return Visible(kept); }));
-  ASSERT_TRUE(RoundTripTo(forgotten, 5000));
-  EXPECT_FALSE(Visible(forgotten));
-  EXPECT_TRUE(program.Quit());
-  EXPECT_FALSE(Visible(forgotten)) << "no workspace holds it any more";
 }
 
 TEST_F(Workspaces, QuittingShowsTheWindowsOfEveryWorkspace) {

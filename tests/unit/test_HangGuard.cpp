@@ -63,7 +63,7 @@ class HungWindow : public testing::Test {
     settings_.Workspaces = {"One", "Two", "Three"};
     part_.Start(settings_);
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(Contains(part_.GetWorkspace(0)->windows, H()));
+    ASSERT_TRUE(Contains(part_.WindowsOf(0), H()));
   }
   void TearDown() override {
     hung_.Release();
@@ -130,13 +130,13 @@ TEST_F(HungWindow, FollowsTheManagerWhenItsWorkspaceIsMergedIntoTheOneOnScreen) 
   ASSERT_TRUE(hung_.Hang());
   ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WatchedSoon(H()));
-  ASSERT_TRUE(Contains(part_.GetWorkspace(2)->windows, H()));
+  ASSERT_TRUE(Contains(part_.WindowsOf(2), H()));
 
   Settings two;
   two.Workspaces = {"One", "Two"};
   part_.ApplySettings(settings_, two);
   settings_ = two;
-  ASSERT_TRUE(Contains(part_.GetWorkspace(1)->windows, H())) << "merged into the workspace on screen";
+  ASSERT_TRUE(Contains(part_.WindowsOf(1), H())) << "merged into the workspace on screen";
   hung_.Release();
   ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
@@ -144,7 +144,7 @@ TEST_F(HungWindow, FollowsTheManagerWhenItsWorkspaceIsMergedIntoTheOneOnScreen) 
   // On screen it belongs to the workspace, so the next capture keeps it.
   ASSERT_TRUE(SwitchWithin(0));
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(Contains(part_.GetWorkspace(1)->windows, H()));
+  EXPECT_TRUE(Contains(part_.WindowsOf(1), H()));
   EXPECT_FALSE(Visible(H()));
   // And the end shows it with the rest.
   part_.Stop();

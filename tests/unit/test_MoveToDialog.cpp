@@ -136,7 +136,7 @@ class Chooser : public testing::Test {
 
   // Opens a chooser for the target and waits until it is on the screen.
   MoveToDialog* Open(HWND target) {
-    MoveToDialog* chooser = MoveToDialog::Open(nullptr, target);
+    MoveToDialog* chooser = MoveToDialog::Open(nullptr, target, desktops_);
     if (chooser) WaitUntilPainted(chooser->hwnd());
     return chooser;
   }
@@ -159,7 +159,7 @@ class Chooser : public testing::Test {
   }
 
   bool Lists(unsigned index, HWND window) {
-    const WindowList& windows = desktops_->GetWorkspace(index)->windows;
+    const WindowList windows = desktops_->WindowsOf(index);
     return std::find(windows.begin(), windows.end(), window) != windows.end();
   }
   // Whether no workspace but the first lists the window.
@@ -175,7 +175,7 @@ class Chooser : public testing::Test {
 };
 
 TEST_F(Chooser, TheCommandNeedsASecondWorkspaceAndAnActiveApplicationWindow) {
-  ASSERT_NE(dynamic_cast<MoveToCommand*>(CommandFactory::Create(MoveToCommandId).get()), nullptr);
+  ASSERT_NE(dynamic_cast<MoveToCommand*>(CommandFactory::Create(MoveToCommandId, {}).get()), nullptr);
   TestWindow window("Alone");
   Start({"Only"});
   Activate(window);
@@ -688,7 +688,7 @@ TEST_F(Chooser, WindowsThatDoNotAnswerDoNotHoldItUp) {
   bool opened = false;
   // The chooser lives on the worker thread for this, and goes with it.
   EXPECT_TRUE(qs::test::RunWithin(5000, [&] {
-    MoveToDialog* chooser = MoveToDialog::Open(nullptr, window);
+    MoveToDialog* chooser = MoveToDialog::Open(nullptr, window, desktops_);
     opened = chooser != nullptr && chooser->SelectedIndex() == 1;
     if (chooser) DestroyWindow(chooser->hwnd());
   })) << "the chooser waited for a window that does not answer";

@@ -397,7 +397,8 @@ TEST_F(SystemMenu, ChoosingTheEntriesThroughTheHooksActsOnTheWindow) {
   Choose(target, 61392);  // Move to Internet
   EXPECT_FALSE(Visible(target));
   const Workspace* internet = desktops_->GetWorkspace(2);
-  EXPECT_EQ(std::count(internet->windows.begin(), internet->windows.end(), target.hwnd()), 1);
+  const WindowList onInternet = desktops_->WindowsOf(2);
+  EXPECT_EQ(std::count(onInternet.begin(), onInternet.end(), target.hwnd()), 1);
   EXPECT_EQ(internet->activeWindow, target.hwnd());
   EXPECT_TRUE(Visible(other));
 }
@@ -458,7 +459,7 @@ TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
     ASSERT_TRUE(SwitchTo(0));
   }
   HandOutIdentifiers(target);
-  const WindowList first = desktops_->GetWorkspace(0)->windows, second = desktops_->GetWorkspace(1)->windows;
+  const WindowList first = desktops_->WindowsOf(0), second = desktops_->WindowsOf(1);
   const HWND secondActive = desktops_->GetWorkspace(1)->activeWindow;
   ASSERT_EQ(std::count(first.begin(), first.end(), dead), 1);
   const std::vector<Entry> menu = SysMenuOf(target);
@@ -477,8 +478,8 @@ TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
     EXPECT_EQ(part_.OnHookMessage(c.code, reinterpret_cast<LPARAM>(c.window)), 0) << c.code;
   }
   Settle();
-  EXPECT_EQ(desktops_->GetWorkspace(0)->windows, first);
-  EXPECT_EQ(desktops_->GetWorkspace(1)->windows, second);
+  EXPECT_EQ(desktops_->WindowsOf(0), first);
+  EXPECT_EQ(desktops_->WindowsOf(1), second);
   EXPECT_EQ(desktops_->GetWorkspace(1)->activeWindow, secondActive);
   EXPECT_EQ(SysMenuOf(target), menu);
   EXPECT_TRUE(Visible(target));

@@ -48,14 +48,14 @@ RecordingPart* SwitchingCommands::recorder_ = nullptr;
 
 TEST_F(SwitchingCommands, TheFactoryMakesTheSwitchingCommandsWithTheirIdentifiers) {
   for (int id = 0; id <= 11; ++id) {
-    std::unique_ptr<BaseCommand> command = CommandFactory::Create(id);
+    std::unique_ptr<BaseCommand> command = CommandFactory::Create(id, {});
     ASSERT_NE(command, nullptr) << id;
     EXPECT_EQ(command->id, id);
   }
-  EXPECT_NE(dynamic_cast<SwitchToDesktopCommand<0>*>(CommandFactory::Create(0).get()), nullptr);
-  EXPECT_NE(dynamic_cast<SwitchToDesktopCommand<9>*>(CommandFactory::Create(9).get()), nullptr);
-  EXPECT_NE(dynamic_cast<PrevDesktopCommand*>(CommandFactory::Create(10).get()), nullptr);
-  EXPECT_NE(dynamic_cast<NextDesktopCommand*>(CommandFactory::Create(11).get()), nullptr);
+  EXPECT_NE(dynamic_cast<SwitchToDesktopCommand<0>*>(CommandFactory::Create(0, {}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<SwitchToDesktopCommand<9>*>(CommandFactory::Create(9, {}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PrevDesktopCommand*>(CommandFactory::Create(10, {}).get()), nullptr);
+  EXPECT_NE(dynamic_cast<NextDesktopCommand*>(CommandFactory::Create(11, {}).get()), nullptr);
 }
 
 TEST_F(SwitchingCommands, SwitchToReportsWhetherItSwitched) {

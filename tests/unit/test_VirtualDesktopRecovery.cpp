@@ -135,7 +135,7 @@ TEST_F(StateFile, StartRestoresTheWindowsOfOtherApplicationsIntoTheFirstWorkspac
   settings.Workspaces = {"One", "Two"};
   part.Start(settings);
   EXPECT_EQ(part.RestoredWindows(), left);
-  const WindowList& first = part.GetWorkspace(0)->windows;
+  const WindowList first = part.WindowsOf(0);
   for (HWND w : all) {
     EXPECT_EQ(std::count(first.begin(), first.end(), w), 1) << qs::test::WindowText(w) << " in the first workspace";
   }
