@@ -49,7 +49,8 @@ DWORD WINAPI HangMonitor(LPVOID param) {
         if (hasWish && visible == wish.visible) wishes.Settle(task->window, wish.generation);
         return;
       }
-      if (!wishes.RequestNoWait(task->window, step.visible)) return;
+      // Refused while the state file does not list the window yet: asked again later.
+      if (!wishes.RequestNoWait(task->window, step.visible) && wishes.Stopped()) return;
       Sleep(kMonitorPeriodMs);
     }
   });

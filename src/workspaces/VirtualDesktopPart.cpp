@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "settings/Settings.h"
 #include "win/WindowRequests.h"
+#include "wintools/RollStore.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/HiddenWindowsFile.h"
 #include "workspaces/ShowHideWorker.h"
@@ -28,11 +29,19 @@ void VirtualDesktopPart::SetStateFilePath(const std::string& path) {
   stateFileChosen_ = true;
 }
 
+void VirtualDesktopPart::SetNoticeWindow(HWND window) {
+  noticeWindow_ = window;
+  noticeWindowChosen_ = true;
+}
+
 void VirtualDesktopPart::Start(const Settings& settings) {
   if (!stateFileChosen_) stateFile_ = HiddenWindowsFilePath(Application::Instance().settingsPath);
+  if (!noticeWindowChosen_) noticeWindow_ = Application::Instance().mainWindow;
   // Monitors and lanes of an earlier run keep the wishes they had.
   wishes_ = std::make_shared<WindowWishes>();
-  worker_ = std::make_unique<ShowHideWorker>(wishes_, stateFile_);
+  worker_ = std::make_unique<ShowHideWorker>(wishes_, stateFile_, noticeWindow_);
+  // Rolled windows are in the state file too.
+  SharedRollStore().SetListener(worker_->RollsChanged());
   // Windows a killed run left hidden come back first.
   restored_ = RestoreHiddenWindows(stateFile_);
 
@@ -60,6 +69,7 @@ void VirtualDesktopPart::Start(const Settings& settings) {
 
 void VirtualDesktopPart::Stop() {
   // No request is made after this one, so the showing below is the last word.
+  if (started_) SharedRollStore().SetListener(nullptr);
   wishes_->Stop(kStopBoundMs);
   worker_.reset();
   for (unsigned i = 0; i < workspaces_.size(); ++i) {

@@ -65,6 +65,9 @@ class VirtualDesktopPart : public IApplicationPart {
   // no file. Takes effect at the next Start.
   void SetStateFilePath(const std::string& path);
   const std::string& StateFilePath() const { return stateFile_; }
+  // The window told when the state file cannot be written (UserNotice.h); by
+  // default the application's main window. Takes effect at the next Start.
+  void SetNoticeWindow(HWND window);
   // The windows restored from the state file by the latest Start.
   const WindowList& RestoredWindows() const { return restored_; }
 
@@ -94,6 +97,8 @@ class VirtualDesktopPart : public IApplicationPart {
   std::unique_ptr<ShowHideWorker> worker_;
   std::string stateFile_;
   bool stateFileChosen_ = false;
+  HWND noticeWindow_ = nullptr;
+  bool noticeWindowChosen_ = false;
   bool started_ = false;
   WindowList restored_;
 };
