@@ -149,10 +149,8 @@ bool SaveHiddenWindows(const std::string& path, const std::vector<HiddenWindow>&
   return win::WriteFileAtomically(path, FormatStateFile(hidden, rolled), win::Durability::Cached);
 }
 
-bool IsStillHidden(const HiddenWindow& recorded) {
-  if (!IsWindow(recorded.window) || IsWindowVisible(recorded.window)) return false;
-  // Handles are reused: only the very window recorded may be shown.
-  return DescribeWindow(recorded.window) == recorded;
+bool IsSameWindow(const HiddenWindow& recorded) {
+  return IsWindow(recorded.window) && DescribeWindow(recorded.window) == recorded;
 }
 
 std::vector<HWND> RestoreHiddenWindows(const std::string& path) {
@@ -164,7 +162,7 @@ std::vector<HWND> RestoreHiddenWindows(const std::string& path) {
   std::string text;
   if (win::ReadWholeFile(path, kMaxBytes, text) != win::ReadResult::Read) return shown;
   for (const HiddenWindow& recorded : ParseHiddenWindows(text)) {
-    if (!IsWindow(recorded.window) || !(DescribeWindow(recorded.window) == recorded)) continue;
+    if (!IsSameWindow(recorded)) continue;
     if (IsWindowVisible(recorded.window)) {
       // The ended run may have asked it to hide without waiting, and the request
       // not yet have come about (its thread busy): this show comes after it.
@@ -177,7 +175,7 @@ std::vector<HWND> RestoreHiddenWindows(const std::string& path) {
   for (const RolledWindow& rolled : ParseRolledWindows(text)) {
     HWND window = rolled.window.window;
     RECT now;
-    if (!IsWindow(window) || !(DescribeWindow(window) == rolled.window) || !GetWindowRect(window, &now)) continue;
+    if (!IsSameWindow(rolled.window) || !GetWindowRect(window, &now)) continue;
     // Still the strip, or not yet: a roll asked for without waiting may come after.
     const SIZE size{now.right - now.left, now.bottom - now.top};
     const bool strip = size.cx == rolled.rolled.cx && size.cy == rolled.rolled.cy;

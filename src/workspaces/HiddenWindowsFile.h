@@ -51,8 +51,8 @@ std::string HiddenWindowsFilePath(const std::string& settingsPath);
 // Replaces the file; empty lists remove it. False when it could not be written.
 bool SaveHiddenWindows(const std::string& path, const std::vector<HiddenWindow>& hidden,
                        const std::vector<RolledWindow>& rolled = {});
-// True when the window still exists, is hidden and is the window recorded.
-bool IsStillHidden(const HiddenWindow& recorded);
+// True when the window still exists and is the window recorded (handles are reused).
+bool IsSameWindow(const HiddenWindow& recorded);
 // Shows every listed window that is still the same window, gives every listed
 // strip that still is one its size back, then deletes the file. Returns the
 // windows it asked to show.

@@ -32,6 +32,45 @@ int Count(const WindowList& list, HWND window) {
   return static_cast<int>(std::count(list.begin(), list.end(), window));
 }
 
+// Reads the state file at the very moment its window is hidden, as a kill at that
+// moment would leave it, and counts the hides at which the file did not list it.
+class HideWitness {
+ public:
+  HideWitness(HWND window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {
+    SetPropA(window_, kProperty, this);
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HideWitness::Proc)));
+  }
+  ~HideWitness() {
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    RemovePropA(window_, kProperty);
+  }
+  HideWitness(const HideWitness&) = delete;
+  HideWitness& operator=(const HideWitness&) = delete;
+
+  int hides = 0;
+  int unlisted = 0;
+
+ private:
+  static constexpr char kProperty[] = "QsHideWitness";
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<HideWitness*>(GetPropA(hwnd, kProperty));
+    if (msg == WM_SHOWWINDOW && !wParam && lParam == 0) {
+      ++self->hides;
+      bool listed = false;
+      for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(self->stateFile_))) {
+        listed = listed || entry.window == hwnd;
+      }
+      if (!listed) ++self->unlisted;
+    }
+    return CallWindowProcA(self->original_, hwnd, msg, wParam, lParam);
+  }
+
+  HWND window_;
+  std::string stateFile_;
+  WNDPROC original_ = nullptr;
+};
+
 class Workspaces : public testing::Test {
  protected:
   void SetUp() override {
@@ -294,6 +333,35 @@ TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
   part_.Stop();
   EXPECT_FALSE(qs::test::FileExists(stateFile_));
   EXPECT_TRUE(Visible(a) && Visible(b));
+}
+
+// Every way a window disappears: a switch, a move (the chooser's and the Handy
+// menu's), a reclaim after it showed itself.
+TEST_F(Workspaces, EveryWindowIsInTheStateFileAtTheMomentItIsHidden) {
+  HWND a = Make("A"), b = Make("B"), c = Make("C");
+  Start({"Work", "E-Mail", "Internet"});
+  HideWitness wa(a, stateFile_), wb(b, stateFile_), wc(c, stateFile_);
+
+  Move(2, c);
+  ASSERT_TRUE(Switch(1));
+  ASSERT_TRUE(Switch(2));
+  ASSERT_TRUE(Visible(c));
+  ASSERT_TRUE(Switch(1));
+  ShowWindow(c, SW_SHOWNA);  // its application shows it
+  ASSERT_TRUE(part_.ReclaimWindow(c));
+  Settle();
+  ASSERT_TRUE(Switch(0));
+  ASSERT_TRUE(Switch(2));
+  const Settings two = Named({"Work", "E-Mail"});
+  part_.ApplySettings(settings_, two);  // the third goes, its window joins the second
+  Settle();
+  ASSERT_FALSE(Visible(a) || Visible(b));
+  ASSERT_TRUE(Visible(c)) << "on screen with its new workspace";
+
+  EXPECT_EQ(wa.hides, 2);
+  EXPECT_EQ(wb.hides, 2);
+  EXPECT_EQ(wc.hides, 3);
+  EXPECT_EQ(wa.unlisted + wb.unlisted + wc.unlisted, 0) << "hidden before the state file listed it";
 }
 
 TEST_F(Workspaces, StopShowsTheWindowsOfEveryWorkspace) {
