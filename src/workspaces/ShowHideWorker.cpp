@@ -81,6 +81,16 @@ std::vector<HWND> VisibleOf(const std::vector<HWND>& windows) {
   return visible;
 }
 
+// Brings the remembered window to the front, unless it is gone or wanted hidden by
+// now. The window system does not wait for the window's thread to do it.
+void Activate(WindowWishes& wishes, HWND window) {
+  WindowWish wish;
+  if (!IsWindow(window) || (wishes.Get(window, wish) && !wish.visible)) return;
+  if (!wishes.BeginRequest()) return;
+  SetForegroundWindow(window);
+  wishes.EndRequest();
+}
+
 // One thing a lane does.
 struct LaneStep {
   enum Kind { Change, Restack, Activate } kind;
@@ -213,7 +223,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
           Restack(task);
           break;
         case LaneStep::Activate:
-          Activate(step.window);
+          Activate(*wishes_, step.window);
           break;
       }
     }
@@ -301,14 +311,6 @@ class Lane : public std::enable_shared_from_this<Lane> {
   // again once they have (see the owed restack).
   void Restack(LaneTask& task) {
     PutInOrder(VisibleOf(task.stacking), [&](HWND w) { return !task.Answers(w, ThreadOf(w)); }, *wishes_);
-  }
-
-  void Activate(HWND window) {
-    WindowWish wish;
-    if (!IsWindow(window) || (wishes_->Get(window, wish) && !wish.visible)) return;
-    if (!wishes_->BeginRequest()) return;
-    SetForegroundWindow(window);
-    wishes_->EndRequest();
   }
 
   static thread_local Lane* t_lane;  // the lane of this thread, for OnAnswer
@@ -581,6 +583,9 @@ struct ShowHideWorker::Core {
     }
     for (size_t i = first; i < task.steps.size(); ++i) {
       const LaneStep& step = task.steps[i];
+      // The window to activate still is, or another one takes activation and the
+      // stacking owed to the job is given up as the user's doing.
+      if (step.kind == LaneStep::Activate && (i > first || !firstUnderWay)) Activate(*wishes, step.window);
       if (step.kind != LaneStep::Change || !wishes->IsCurrent(step.window, step.generation)) continue;
       if (i > first || !firstUnderWay) wishes->RequestNoWait(step.window, step.visible);
       pending.push_back({step.window, step.visible, step.generation, deadline});

@@ -259,6 +259,52 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
   EXPECT_TRUE(program.Quit());
 }
 
+// The desktop's stacking order of these windows, the top first.
+std::vector<HWND> StackingOf(const std::vector<HWND>& windows) {
+  std::vector<HWND> all;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) all.push_back(w);
+  return OnlyThese(all, windows);
+}
+
+// One window takes longer to show than the switch waits for it, and comes up on top
+// when it does (it is maximized): the order is put back once it has.
+TEST_F(Workspaces, TheStackingOrderSurvivesARoundTripWithOneWindowSlowToShow) {
+  HelperProcess app, slowApp;
+  const std::vector<HWND> fast = Sample(app, {"Editor", "Mail", "Browser", "Terminal"});
+  ASSERT_EQ(fast.size(), 4u);
+  ASSERT_TRUE(slowApp.Start("SampleApp.exe", {"--slow-show", std::to_string(kShowHideBoundMs + 400), "Slow"}));
+  const std::vector<HWND> slow = slowApp.WaitForWindows(1);
+  ASSERT_EQ(slow.size(), 1u);
+  const std::vector<HWND> windows = {fast[0], fast[1], slow[0], fast[2], fast[3]};
+  ShowWindowAsync(slow[0], SW_MAXIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return IsZoomed(slow[0]) != FALSE; }));
+  // The slow one in the middle of the stack, the active window on top.
+  for (HWND w : {fast[2], slow[0], fast[0], fast[3], fast[1]}) {
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  Activate(fast[1]);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
+  const std::vector<HWND> before = StackingOf(windows);
+
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(program.RoundTrip());
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  std::vector<HWND> after;
+  WaitFor([&] { return (after = StackingOf(windows)) == before; }, 3000);
+  EXPECT_EQ(after, before);
+  // Nothing comes later to undo it: the slow window is nobody's to watch, and each
+  // window has handled what it was sent.
+  EXPECT_TRUE(WaitFor([&] { return !MutexExists(HangMonitorMutexName(slow[0]).c_str()); }));
+  for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
+  EXPECT_EQ(StackingOf(windows), before);
+  EXPECT_TRUE(ForegroundIs(fast[1]));
+  EXPECT_TRUE(program.Quit());
+}
+
 // The second workspace comes up as soon as the first one's windows that answer
 // are hidden: before the bound for the hung one has passed (its monitor starts
 // then), and the program answers throughout.

@@ -175,12 +175,30 @@ TEST_F(HungWindow, IsNeverHiddenWaitedForOrWatchedWhenSticky) {
   ASSERT_TRUE(hung_.Hang());
   ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, false); }));
+  // Settled: every request made is carried out or handed to a monitor by now.
   ASSERT_TRUE(Settle());
-  Sleep(kShowHideBoundMs + 200);  // past the bound a monitor would have started
   EXPECT_FALSE(Watched(H()));
   hung_.Release();
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_TRUE(Visible(H())) << "no hide request was left for it";
+}
+
+// Its monitor keeps asking it to hide; made sticky meanwhile, it is asked to show,
+// and stays visible once it wakes.
+TEST_F(HungWindow, MadeStickyWhileItsMonitorHidesItIsVisibleOnceItWakes) {
+  ASSERT_TRUE(hung_.Hang());
+  ASSERT_TRUE(SwitchWithin(1));
+  ASSERT_TRUE(WatchedSoon(H()));
+  part_.ToggleSticky(H());
+  ASSERT_TRUE(Settle());
+  hung_.Release();
+  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs)) << "its monitor did not end";
+  ASSERT_TRUE(hung_.RoundTrip());
+  EXPECT_TRUE(Visible(H()));
+  ASSERT_TRUE(SwitchWithin(2));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(hung_.RoundTrip());
+  EXPECT_TRUE(Visible(H())) << "sticky over the next switch";
 }
 
 TEST_F(HungWindow, DoesNotHoldUpStopWhichShowsItOnceItWakes) {
@@ -199,10 +217,10 @@ TEST_F(HungWindow, StaysVisibleAfterStopAlthoughItsMonitorWasStillHidingIt) {
   ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WatchedSoon(H()));
   ASSERT_TRUE(RunWithin(kBudgetMs, [&] { part_.Stop(); }));
-  // Long enough for a monitor that kept going to ask for another hide.
-  Sleep(1300);
+  // Its monitor ends by itself, the window still hung: one that kept going would
+  // go on asking for hides.
+  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs)) << "the monitor outlived the stop";
   hung_.Release();
-  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_TRUE(Visible(H()));
 }

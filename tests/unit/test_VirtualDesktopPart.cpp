@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/UserNotice.h"
 #include "settings/Settings.h"
 #include "workspaces/HiddenWindowsFile.h"
 
@@ -362,6 +363,43 @@ TEST_F(Workspaces, EveryWindowIsInTheStateFileAtTheMomentItIsHidden) {
   EXPECT_EQ(wb.hides, 2);
   EXPECT_EQ(wc.hides, 3);
   EXPECT_EQ(wa.unlisted + wb.unlisted + wc.unlisted, 0) << "hidden before the state file listed it";
+}
+
+// A state file that cannot be written does not stop the switch; the user hears of
+// it once, and the write is tried again until it works.
+TEST_F(Workspaces, AStateFileThatCannotBeWrittenIsRetriedAndReportedOnce) {
+  HWND a = Make("A"), b = Make("B");
+  TakeUserNotices();
+  // A folder where the fresh list would go: no write can finish.
+  const std::string blocker = stateFile_ + ".new";
+  ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
+  Start({"Work", "E-Mail"});
+  ASSERT_TRUE(Switch(1));
+  EXPECT_FALSE(Visible(a) || Visible(b)) << "the switch waited for the file";
+  ASSERT_TRUE(Switch(0));
+  ASSERT_TRUE(Switch(1));
+  const std::vector<UserNotice> notices = TakeUserNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].title, "Hidden windows cannot be recorded");
+  EXPECT_NE(notices[0].text.find(stateFile_), std::string::npos) << notices[0].text;
+  EXPECT_FALSE(qs::test::FileExists(stateFile_));
+
+  ASSERT_TRUE(RemoveDirectoryA(blocker.c_str()));
+  EXPECT_TRUE(qs::test::WaitFor([&] {
+    std::set<HWND> listed;
+    for (const HiddenWindow& entry : StateFileEntries()) listed.insert(entry.window);
+    return listed.count(a) && listed.count(b);
+  })) << "never written once it could be";
+  // Recorded again: nothing is hidden before the file lists it.
+  HideWitness wa(a, stateFile_);
+  ASSERT_TRUE(Switch(0));
+  HWND c = Make("C");
+  HideWitness wc(c, stateFile_);
+  ASSERT_TRUE(Switch(1));
+  EXPECT_EQ(wa.hides, 1);
+  EXPECT_EQ(wc.hides, 1);
+  EXPECT_EQ(wa.unlisted + wc.unlisted, 0);
+  EXPECT_TRUE(TakeUserNotices().empty());
 }
 
 TEST_F(Workspaces, StopShowsTheWindowsOfEveryWorkspace) {
