@@ -197,15 +197,29 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
 // Quick taps while the windows of the last switch are still being shown must not
 // leave any of them behind on another workspace.
 TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
-  HelperProcess app;
+  HelperProcess app, markerApp;
   ASSERT_TRUE(app.Start("SampleApp.exe", {"--count", "10", "--prefix", "Quick"}));
   const std::vector<HWND> windows = app.WaitForWindows(10);
   ASSERT_EQ(windows.size(), 10u);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  WinKey('2');
+  // A window of the third workspace: the switches are carried out in order, so once
+  // it shows, every switch asked for before it has been.
+  WinKey('3');
   ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  const std::vector<HWND> marker = Sample(markerApp, {"Marker"});
+  ASSERT_EQ(marker.size(), 1u);
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, false); }));
   ASSERT_TRUE(program.RoundTrip());
+  // Whatever the program has asked of the windows so far, they have done; and no
+  // monitor is left that could still ask something later.
+  auto quiet = [&] {
+    for (HWND w : windows) {
+      if (!RoundTripTo(w) || MutexExists(HangMonitorMutexName(w).c_str())) return false;
+    }
+    return true;
+  };
 
   // Each tap a whole chord: Wine forgets modifiers held across a change of the
   // foreground window, and a switch changes it.
@@ -216,15 +230,14 @@ TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
     Sleep(15);
   }
   ASSERT_TRUE(program.RoundTrip());
-  // Whatever was still on its way has arrived once a window's bound has passed.
-  Sleep(kShowHideBoundMs + 500);
-  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace stayed on the second";
-  for (char digit : {'3', '4'}) {
-    WinKey(digit);
-    ASSERT_TRUE(program.RoundTrip());
-    Sleep(300);
-    EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace came up on workspace " << digit;
-  }
+  WinKey('3');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, true); }));
+  ASSERT_TRUE(quiet());
+  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace stayed on the second or came up on the third";
+  WinKey('4');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, false); }));
+  ASSERT_TRUE(quiet());
+  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace came up on the fourth";
   WinKey('1');
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "not every window came back";
   EXPECT_TRUE(program.Quit());

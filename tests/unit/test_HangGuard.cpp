@@ -304,6 +304,38 @@ TEST_F(Monitor, AsksForTheWishedVisibilityAndSettlesIt) {
   EXPECT_TRUE(Visible(window));
 }
 
+// While a state file is kept, nothing hides a window before the file lists it: a
+// monitor keeps asking, refused, until the file does.
+TEST_F(Monitor, HidesAWindowOnlyOnceTheStateFileListsIt) {
+  TestWindow window("Watched"), other("Listed");
+  wishes_->Recorded({other.hwnd()});
+  EXPECT_FALSE(wishes_->RequestNoWait(window, false));
+  EXPECT_TRUE(wishes_->RequestNoWait(window, true)) << "showing needs no file";
+  EXPECT_TRUE(Visible(window));
+
+  wishes_->Want(window, false);
+  auto* task = new HangMonitorTask{window, wishes_};
+  HANDLE thread = CreateThread(nullptr, 0, &HangMonitor, task, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // Past the monitor's first requests: still there, and still watched.
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 2500) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  EXPECT_TRUE(Visible(window)) << "hidden while the file did not list it";
+  EXPECT_TRUE(Watched(window));
+
+  wishes_->Recorded({window.hwnd(), other.hwnd()});
+  EXPECT_TRUE(WaitFor([&] { return !Visible(window) && !Watched(window); }, kBudgetMs));
+  EXPECT_EQ(WaitForSingleObject(thread, kBudgetMs), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  wishes_->NotRecorded();
+  EXPECT_TRUE(wishes_->RequestNoWait(other, false)) << "without a file any window may hide";
+  EXPECT_TRUE(WaitFor([&] { return !Visible(other); }, kBudgetMs));
+}
+
 TEST_F(Monitor, EndsAtOnceWhenTheWindowIsWatchedAlready) {
   TestWindow window("Watched");
   wishes_->Want(window, false);
