@@ -18,6 +18,7 @@
 
 #include "../helpers/SampleCommands.h"
 #include "Harness.h"
+#include "workspaces/HangMonitor.h"
 #include "workspaces/HiddenWindowsFile.h"
 
 namespace qs::test {
@@ -150,6 +151,13 @@ TEST_F(WorkspaceStorm, KillsAtRandomMomentsLoseNoWindowAndTheLastQuitShowsThemAl
         Sleep(40);
       }
       presses += 4;
+      // Killed once the requests to it are under way (a monitor watches one).
+      WaitFor([&] {
+        for (HWND w : Windows(1)) {
+          if (MutexExists(HangMonitorMutexName(w).c_str())) return true;
+        }
+        return false;
+      }, 2000);
     }
     program->Kill();
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../helpers/SampleCommands.h"
 #include "Harness.h"
 #include "resource.h"
 #include "workspaces/HangMonitor.h"
@@ -192,6 +194,41 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
   EXPECT_TRUE(again.Quit());
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+}
+
+// Hides the killed run asked of an application that was busy come about only after
+// the restart, when the windows are visible: they must not stay hidden once the
+// application has caught up.
+TEST_F(Workspaces, HidesLeftPendingByAKilledRunDoNotStrandTheWindows) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Busy 1", "Busy 2"});
+  ASSERT_EQ(windows.size(), 2u);
+  {
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    LetFocusSettle();
+    PostMessageA(windows[0], qs_helpers::kSampleCommandMessage, qs_helpers::kSampleHang, 3000);
+    Sleep(100);
+    // Pressed at once: settling the focus would wait for the busy application.
+    SendKeyCombination('2', false, false, false, true);
+    EXPECT_TRUE(WaitFor([&] {
+      std::set<HWND> listed;
+      for (const HiddenWindow& entry : ParseHiddenWindows(ReadFile(StateFile()))) listed.insert(entry.window);
+      return listed.count(windows[0]) && listed.count(windows[1]);
+    })) << "not in the state file";
+    // Asked, and handed to monitors once the bound passed without a change.
+    EXPECT_TRUE(WaitFor([&] { return MutexExists(HangMonitorMutexName(windows[1]).c_str()); }));
+    program.Kill();
+  }
+  ASSERT_TRUE(AllHaveVisibility(windows, true)) << "the application was not busy";
+  ProgramProcess again;
+  ASSERT_TRUE(again.Start());
+  ASSERT_TRUE(again.RoundTrip());
+  ASSERT_TRUE(RoundTripTo(windows[0]));
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  ASSERT_TRUE(RoundTripTo(windows[0]));
+  EXPECT_TRUE(AllHaveVisibility(windows, true));
+  EXPECT_TRUE(again.Quit());
 }
 
 // Quick taps while the windows of the last switch are still being shown must not

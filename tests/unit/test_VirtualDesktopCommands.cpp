@@ -88,6 +88,21 @@ TEST_F(SwitchingCommands, PreviousAndNextStopAtTheEndsWithoutWrappingAround) {
   EXPECT_EQ(recorder_->ran, (std::vector<int>{11, 11, 11, 10}));
 }
 
+// A command acts on the manager it was handed, not on the application's.
+TEST_F(SwitchingCommands, ActOnTheManagerTheyWereMadeWith) {
+  VirtualDesktopPart other;
+  other.SetStateFilePath("");
+  other.Start(Application::Instance().settings);
+  CommandTargets targets;
+  targets.desktops = &other;
+  for (int id : {2, static_cast<int>(NextDesktopCommandId), static_cast<int>(PrevDesktopCommandId)}) {
+    ASSERT_TRUE(CommandFactory::Create(id, targets)->Execute()) << id;
+  }
+  EXPECT_EQ(other.CurrentIndex(), 2u);
+  EXPECT_EQ(desktops_->CurrentIndex(), 0u);
+  other.Stop();
+}
+
 TEST_F(SwitchingCommands, DoNothingWithoutAWorkspaceManager) {
   Application& app = Application::Instance();
   app.virtualDesktops = nullptr;
