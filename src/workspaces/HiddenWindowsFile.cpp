@@ -12,11 +12,70 @@
 namespace {
 
 const char kFileName[] = "hidden-windows.txt";
+const char kRolledMark[] = "R ";
 
 std::string ClassNameOf(HWND window) {
   char name[256] = "";
   GetClassNameA(window, name, sizeof(name));
   return name;
+}
+
+// Handle (hexadecimal), process id and thread id, each followed by a space.
+void AppendIdentity(std::string& text, const HiddenWindow& w) {
+  char fields[64];
+  std::snprintf(fields, sizeof(fields), "%lX %lu %lu ", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)),
+                static_cast<unsigned long>(w.processId), static_cast<unsigned long>(w.threadId));
+  text += fields;
+}
+
+// The fields of one line from the left: numbers, each followed by one space, then
+// the rest of the line (class names may hold spaces). Once a field is damaged,
+// nothing more is read.
+class LineReader {
+ public:
+  explicit LineReader(const char* p) : p_(p) {}
+  unsigned long Number(int base) {
+    if (!ok_) return 0;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(p_, &end, base);
+    ok_ = end != p_ && *end == ' ';
+    if (ok_) p_ = end + 1;
+    return ok_ ? value : 0;
+  }
+  // A size: positive, and within what a rectangle holds.
+  LONG Size() {
+    const unsigned long value = Number(10);
+    ok_ = ok_ && value > 0 && value <= 0x7FFFFFFF;
+    return static_cast<LONG>(value);
+  }
+  bool Identity(HiddenWindow& w) {
+    const unsigned long handle = Number(16);
+    w.window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
+    w.processId = Number(10);
+    w.threadId = Number(10);
+    ok_ = ok_ && handle != 0;
+    return ok_;
+  }
+  // The rest of the line, which a whole line never has empty.
+  bool Rest(std::string& rest) {
+    if (!ok_ || *p_ == '\0') return false;
+    rest = p_;
+    return true;
+  }
+
+ private:
+  const char* p_;
+  bool ok_ = true;
+};
+
+template <class OnLine>
+void ForEachLine(const std::string& text, OnLine onLine) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    onLine(line);
+  }
 }
 
 }  // namespace
@@ -31,11 +90,8 @@ HiddenWindow DescribeWindow(HWND window) {
 
 std::string FormatHiddenWindows(const std::vector<HiddenWindow>& windows) {
   std::string text;
-  char line[64];
   for (const HiddenWindow& w : windows) {
-    std::snprintf(line, sizeof(line), "%lX %lu %lu ", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)),
-                  static_cast<unsigned long>(w.processId), static_cast<unsigned long>(w.threadId));
-    text += line;
+    AppendIdentity(text, w);
     text += w.className;
     text += "\r\n";
   }
@@ -44,81 +100,42 @@ std::string FormatHiddenWindows(const std::vector<HiddenWindow>& windows) {
 
 std::string FormatStateFile(const std::vector<HiddenWindow>& hidden, const std::vector<RolledWindow>& rolled) {
   std::string text = FormatHiddenWindows(hidden);
-  char line[128];
   for (const RolledWindow& r : rolled) {
-    const HiddenWindow& w = r.window;
-    std::snprintf(line, sizeof(line), "R %lX %lu %lu %ld %ld %ld %ld ",
-                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(w.window)),
-                  static_cast<unsigned long>(w.processId), static_cast<unsigned long>(w.threadId),
-                  static_cast<long>(r.before.cx), static_cast<long>(r.before.cy), static_cast<long>(r.rolled.cx),
-                  static_cast<long>(r.rolled.cy));
-    text += line;
-    text += w.className;
+    text += kRolledMark;
+    AppendIdentity(text, r.window);
+    char sizes[64];
+    std::snprintf(sizes, sizeof(sizes), "%ld %ld %ld %ld ", static_cast<long>(r.before.cx),
+                  static_cast<long>(r.before.cy), static_cast<long>(r.rolled.cx), static_cast<long>(r.rolled.cy));
+    text += sizes;
+    text += r.window.className;
     text += "\r\n";
   }
   return text;
 }
 
-std::vector<RolledWindow> ParseRolledWindows(const std::string& text) {
-  std::vector<RolledWindow> windows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.compare(0, 2, "R ") != 0) continue;
-    const char* p = line.c_str() + 2;
-    char* end = nullptr;
-    RolledWindow r{};
-    const unsigned long handle = std::strtoul(p, &end, 16);
-    if (end == p || *end != ' ' || handle == 0) continue;
-    r.window.window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
-    unsigned long ids[2];
-    long sizes[4];
-    bool whole = true;
-    for (unsigned long& id : ids) {
-      p = end + 1;
-      id = std::strtoul(p, &end, 10);
-      whole = whole && end != p && *end == ' ';
-      if (!whole) break;
-    }
-    for (long& size : sizes) {
-      if (!whole) break;
-      p = end + 1;
-      size = std::strtol(p, &end, 10);
-      whole = end != p && *end == ' ' && size > 0;
-    }
-    if (!whole || end[1] == '\0') continue;
-    r.window.processId = ids[0];
-    r.window.threadId = ids[1];
-    r.before = {sizes[0], sizes[1]};
-    r.rolled = {sizes[2], sizes[3]};
-    r.window.className = end + 1;
-    windows.push_back(r);
-  }
+std::vector<HiddenWindow> ParseHiddenWindows(const std::string& text) {
+  std::vector<HiddenWindow> windows;
+  ForEachLine(text, [&](const std::string& line) {
+    LineReader in(line.c_str());
+    HiddenWindow w;
+    if (in.Identity(w) && in.Rest(w.className)) windows.push_back(w);
+  });
   return windows;
 }
 
-std::vector<HiddenWindow> ParseHiddenWindows(const std::string& text) {
-  std::vector<HiddenWindow> windows;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const char* p = line.c_str();
-    char* end = nullptr;
-    HiddenWindow w;
-    const unsigned long handle = std::strtoul(p, &end, 16);
-    if (end == p || *end != ' ' || handle == 0) continue;
-    p = end + 1;
-    w.processId = std::strtoul(p, &end, 10);
-    if (end == p || *end != ' ') continue;
-    p = end + 1;
-    w.threadId = std::strtoul(p, &end, 10);
-    if (end == p || *end != ' ' || end[1] == '\0') continue;
-    w.window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
-    w.className = end + 1;  // the rest of the line: class names may hold spaces
-    windows.push_back(w);
-  }
+std::vector<RolledWindow> ParseRolledWindows(const std::string& text) {
+  std::vector<RolledWindow> windows;
+  ForEachLine(text, [&](const std::string& line) {
+    if (line.compare(0, sizeof(kRolledMark) - 1, kRolledMark) != 0) return;
+    LineReader in(line.c_str() + sizeof(kRolledMark) - 1);
+    RolledWindow r{};
+    if (!in.Identity(r.window)) return;
+    r.before.cx = in.Size();
+    r.before.cy = in.Size();
+    r.rolled.cx = in.Size();
+    r.rolled.cy = in.Size();
+    if (in.Rest(r.window.className)) windows.push_back(r);
+  });
   return windows;
 }
 

@@ -40,7 +40,7 @@ class Rolling : public testing::Test {
   std::string StateFile() const { return appData_ + "\\Quintessador\\hidden-windows.txt"; }
   void Activate() {
     SetForegroundWindow(window_);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_; }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == window_; }, 3000));
   }
   // Alt and a middle click on the caption.
   void MiddleClickWithAlt() {
@@ -49,6 +49,13 @@ class Rolling : public testing::Test {
     SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
     SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
     SendKey(VK_MENU, false);
+  }
+  // Starts the program and rolls the window with the hotkey.
+  testing::AssertionResult StartRolled(ProgramProcess& program) {
+    if (!program.Start()) return testing::AssertionFailure() << "the program did not start";
+    Activate();
+    RollHotkey();
+    return Reaches(strip_);
   }
   testing::AssertionResult Reaches(const RECT& expected) const {
     RECT now{};
@@ -69,10 +76,7 @@ class Rolling : public testing::Test {
 // from before the roll.
 TEST_F(Rolling, TheHotkeyAndTheMouseUnrollWhatTheOtherRolled) {
   ProgramProcess program;
-  ASSERT_TRUE(program.Start());
-  Activate();
-  RollHotkey();
-  ASSERT_TRUE(Reaches(strip_));
+  ASSERT_TRUE(StartRolled(program));
   MiddleClickWithAlt();
   EXPECT_TRUE(Reaches(full_)) << "unrolled by the mouse";
 
@@ -89,19 +93,13 @@ TEST_F(Rolling, TheHotkeyAndTheMouseUnrollWhatTheOtherRolled) {
 TEST_F(Rolling, QuitAndTheEndOfTheSessionUnrollEveryStrip) {
   {
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    Activate();
-    RollHotkey();
-    ASSERT_TRUE(Reaches(strip_));
+    ASSERT_TRUE(StartRolled(program));
     EXPECT_TRUE(program.Quit());
     EXPECT_TRUE(Reaches(full_)) << "after Quit";
   }
   {
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    Activate();
-    RollHotkey();
-    ASSERT_TRUE(Reaches(strip_));
+    ASSERT_TRUE(StartRolled(program));
     RECT moved = strip_;
     OffsetRect(&moved, 40, 30);
     SetWindowPos(window_, nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -118,10 +116,7 @@ TEST_F(Rolling, QuitAndTheEndOfTheSessionUnrollEveryStrip) {
 TEST_F(Rolling, AStripLeftByAKilledRunIsUnrolledAtTheNextStart) {
   {
     ProgramProcess program;
-    ASSERT_TRUE(program.Start());
-    Activate();
-    RollHotkey();
-    ASSERT_TRUE(Reaches(strip_));
+    ASSERT_TRUE(StartRolled(program));
     EXPECT_TRUE(WaitFor([&] {
       const std::vector<RolledWindow> rolled = ParseRolledWindows(ReadFile(StateFile()));
       return rolled.size() == 1 && rolled[0].window.window == window_ &&
