@@ -64,7 +64,7 @@ struct MenuData {
 // A published block: a sequence number, odd while the writer is at work, and the
 // data. One writer at a time; readers in any process.
 struct MenuBlock {
-  volatile int32_t sequence;
+  volatile uint32_t sequence;
   MenuData data;
 };
 
@@ -130,19 +130,21 @@ inline void RollLabel(char (&label)[kRollLabelBytes], bool rolled, const char* h
   }
 }
 
-// Publishes data into a block. The writer is the only one.
+// Publishes data into a block. The writer is the only one; a sequence left odd
+// (a writer that died, or a spoiled block) is made even again afterwards.
 inline void Publish(MenuBlock* block, const MenuData& data) {
-  __atomic_add_fetch(&block->sequence, 1, __ATOMIC_SEQ_CST);  // odd: at work
+  const uint32_t writing = __atomic_load_n(&block->sequence, __ATOMIC_SEQ_CST) | 1;
+  __atomic_store_n(&block->sequence, writing, __ATOMIC_SEQ_CST);  // odd: at work
   CopyBytes(reinterpret_cast<volatile char*>(&block->data), reinterpret_cast<const volatile char*>(&data),
             sizeof(MenuData));
-  __atomic_add_fetch(&block->sequence, 1, __ATOMIC_SEQ_CST);
+  __atomic_store_n(&block->sequence, writing + 1, __ATOMIC_SEQ_CST);
 }
 
 // Reads a block published by another process: false when it is being written (a
 // few tries), was never published, or does not hold sound data.
 inline bool Read(const MenuBlock* block, MenuData* out) {
   for (int attempt = 0; attempt < 4; ++attempt) {
-    const int32_t before = __atomic_load_n(&block->sequence, __ATOMIC_SEQ_CST);
+    const uint32_t before = __atomic_load_n(&block->sequence, __ATOMIC_SEQ_CST);
     if (before & 1) continue;
     CopyBytes(reinterpret_cast<volatile char*>(out), reinterpret_cast<const volatile char*>(&block->data),
               sizeof(MenuData));

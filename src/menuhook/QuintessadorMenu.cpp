@@ -174,6 +174,36 @@ void OnWindowCreated(HWND popup, const CREATESTRUCTA* create) {
   SetThreadValue(menuOwnerSlot, owner);
 }
 
+int HandyCommandIn(WPARAM command, const handy::MenuData& data) {
+  const int id = static_cast<int>(command & 0xFFFF);
+  if (id < handy::kFirstId || id > handy::MenuIdsFor(data.workspaceCount, data.withRoll != 0).LastId()) return 0;
+  return id;
+}
+
+// Passes a Handy command to the program for the window whose Handy menu this
+// thread showed last, once.
+void ForwardCommand(int id) {
+  HWND owner = ThreadValue(menuOwnerSlot);
+  if (!owner) return;
+  SetThreadValue(menuOwnerSlot, nullptr);  // one command per menu opening
+  if (IsWindow(owner)) Post(NotifyWindow(), static_cast<WPARAM>(id), owner);
+}
+
+// Some systems post a choice from a submenu of the system menu as WM_COMMAND, not
+// WM_SYSCOMMAND, and the default window procedure never sees it: the menu posted
+// it before it closed, so it is in the owner's queue now. Taken out, so the
+// application does not get a command it never made, and passed on.
+void TakeCommandPostedAsMenuCommand(HWND owner) {
+  handy::MenuData data;
+  MSG msg;
+  if (!PeekMessageA(&msg, owner, WM_COMMAND, WM_COMMAND, PM_NOREMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE)) return;
+  if (msg.lParam != 0 || HIWORD(msg.wParam) != 0 || !handy::Read(&shared.menu, &data)) return;
+  const int id = HandyCommandIn(msg.wParam, data);
+  if (!id) return;
+  PeekMessageA(&msg, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE);
+  ForwardCommand(id);
+}
+
 // A window goes. The first menu window of the open menu means the menu closed.
 void OnWindowDestroyed(HWND window) {
   if (!window || window != ThreadValue(openPopupSlot)) return;
@@ -184,6 +214,7 @@ void OnWindowDestroyed(HWND window) {
     if (IsMenu(sys)) RemoveHandyMenu(sys);
   }
   Post(NotifyWindow(), MenuClosed, owner);
+  TakeCommandPostedAsMenuCommand(owner);
 }
 
 // The default window procedure carries out a system command: a Handy command goes
@@ -192,13 +223,9 @@ void OnWindowDestroyed(HWND window) {
 void OnSysCommand(WPARAM command) {
   const int id = static_cast<int>(command & 0xFFFF);
   if (id < handy::kFirstId || id > handy::MenuIdsFor(handy::kMaxWorkspaces, true).LastId()) return;
-  HWND owner = ThreadValue(menuOwnerSlot);
-  if (!owner) return;
+  if (!ThreadValue(menuOwnerSlot)) return;
   handy::MenuData data;
-  if (!handy::Read(&shared.menu, &data)) return;
-  if (id > handy::MenuIdsFor(data.workspaceCount, data.withRoll != 0).LastId()) return;
-  SetThreadValue(menuOwnerSlot, nullptr);  // one command per menu opening
-  if (IsWindow(owner)) Post(NotifyWindow(), static_cast<WPARAM>(id), owner);
+  if (handy::Read(&shared.menu, &data) && HandyCommandIn(command, data)) ForwardCommand(id);
 }
 
 LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam) {

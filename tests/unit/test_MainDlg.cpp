@@ -107,12 +107,10 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
                                     5000, &result));
     return result;
   };
-  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61389u) << "nothing handed out yet";
-  // A menu opening on a window with a system menu (its own will do) hands out the
-  // identifiers of the default four workspaces and the roll entry.
-  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
-  EXPECT_EQ(send(MenuClosed, dialog_->hwnd()), 0u);
+  // The identifiers of the default four workspaces and the roll entry are
+  // published at the start; the hidden main window itself gets no Handy menu.
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
+  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
 }
 
 // A visible balloon of the notification area (the shell's own window).
