@@ -69,20 +69,26 @@ std::string HandyText(bool sticky, bool topmost, const std::string& roll) {
 const char kRollUp[] = "Roll Window Up\\tCtrl+R";
 
 // The items of a menu written down as text that stand above "Close" on its first
-// level, separators not counted: as many key presses down from the first item.
-int ItemsAboveClose(const std::string& menu) {
-  int items = 0;
+// level, or below it, separators not counted: as many key presses down from the
+// first item, or up from the last, to reach "Close".
+int ItemsBesideClose(const std::string& menu, bool above) {
+  int before = 0, after = 0;
+  bool seen = false;
   size_t at = 0;
   while (at < menu.size()) {
     const size_t end = menu.find('\n', at);
     const std::string line = menu.substr(at, end - at);
-    if (line.find(" [" + std::to_string(SC_CLOSE) + "]") != std::string::npos) return items;
-    if (!line.empty() && line[0] != ' ' && line != "----") ++items;
+    if (line.find(" [" + std::to_string(SC_CLOSE) + "]") != std::string::npos) {
+      seen = true;
+    } else if (!line.empty() && line[0] != ' ' && line != "----") {
+      ++(seen ? after : before);
+    }
     if (end == std::string::npos) break;
     at = end + 1;
   }
-  return -1;
+  return !seen ? -1 : above ? before : after;
 }
+int ItemsAboveClose(const std::string& menu) { return ItemsBesideClose(menu, true); }
 
 // A window's system menu as text, for a window of this process.
 std::string LocalSystemMenu(HWND window) {
@@ -255,15 +261,19 @@ TEST_F(SystemMenuSystem, TheProgramsOwnSettingsSheetGetsTheMenuAndItsEntriesWork
   SetForegroundWindow(sheet);
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == sheet; }, 5000));
   const int height = Height(sheet);
-  // Its system menu is the default one for its styles: the same as that of a
-  // window of these styles here.
-  TestWindow alike("Alike", static_cast<DWORD>(GetWindowLongA(sheet, GWL_STYLE)) & ~WS_CHILD);
-  const int above = ItemsAboveClose(LocalSystemMenu(alike));
-  ASSERT_GE(above, 0) << LocalSystemMenu(alike);
+  // What the platform puts below "Close" is the same in every system menu: the
+  // Handy menu is reached from the last item, up past those and "Close".
+  TestWindow local("Local");
+  const int below = ItemsBesideClose(LocalSystemMenu(local), false);
+  ASSERT_GE(below, 0) << LocalSystemMenu(local);
   auto choose = [&](const std::vector<WORD>& keys) {
     PressKeyWithModifiers(VK_SPACE, false, true, false, false);
     ASSERT_TRUE(program.RoundTrip());
-    ChooseInHandyMenu(above, keys);
+    PressKey(VK_END);
+    for (int i = 0; i <= below; ++i) PressKey(VK_UP);
+    PressKey(VK_RIGHT);
+    for (WORD vk : keys) PressKey(vk);
+    PressKey(VK_RETURN);
     ASSERT_TRUE(program.RoundTrip());
   };
   choose({VK_DOWN, VK_DOWN});  // Always on Top
