@@ -181,4 +181,73 @@ long long SysMenuApplication::Time(int kind, long rounds) const {
   return us == kNotLoaded ? -1 : static_cast<long long>(us);
 }
 
+std::string HandyText(bool sticky, bool topmost, const std::string& roll) {
+  return std::string("Handy Menu\n") +
+         "  Move to\n    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n    Entertainment [61393]\n" +
+         "  Sticky Window [61394]" + (sticky ? " checked" : "") + "\n  ----\n" + "  Always on Top [61396]" +
+         (topmost ? " checked" : "") + "\n  " + roll + " [61397]\n----\n";
+}
+
+std::string WithHandy(const std::string& menu, const std::string& handy) {
+  const size_t close = menu.find(" [" + std::to_string(SC_CLOSE) + "]");
+  if (close == std::string::npos) return "<no Close in>\n" + menu;
+  const size_t line = menu.rfind('\n', close);
+  std::string result = menu;
+  result.insert(line == std::string::npos ? 0 : line + 1, handy);
+  return result;
+}
+
+int ItemsBesideClose(const std::string& menu, bool above) {
+  int before = 0, after = 0;
+  bool seen = false;
+  size_t at = 0;
+  while (at < menu.size()) {
+    const size_t end = menu.find('\n', at);
+    const std::string line = menu.substr(at, end - at);
+    if (line.find(" [" + std::to_string(SC_CLOSE) + "]") != std::string::npos) {
+      seen = true;
+    } else if (!line.empty() && line[0] != ' ' && line != "----") {
+      ++(seen ? after : before);
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return !seen ? -1 : above ? before : after;
+}
+
+std::string LocalSystemMenu(HWND window) {
+  std::string text;
+  HMENU sys = GetSystemMenu(window, FALSE);
+  for (int i = 0, n = GetMenuItemCount(sys); i < n; ++i) {
+    char item[128] = "";
+    GetMenuStringA(sys, static_cast<UINT>(i), item, sizeof(item), MF_BYPOSITION);
+    text += (GetMenuState(sys, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+                ? std::string("----\n")
+                : std::string(item) + " [" + std::to_string(GetMenuItemID(sys, i)) + "]\n";
+  }
+  return text;
+}
+
+bool AltSpace(const SysMenuApplication& app) {
+  SetForegroundWindow(app.Window());
+  if (!WaitFor([&] { return GetForegroundWindow() == app.Window(); }, 5000)) return false;
+  const long before = app.MenusShown();
+  PressKeyWithModifiers(VK_SPACE, false, true, false, false);
+  return app.WaitForMenuShown(before);
+}
+
+void ChooseInHandyMenu(int itemsAboveClose, const std::vector<WORD>& keys) {
+  PressKey(VK_HOME);
+  for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
+  PressKey(VK_RIGHT);
+  for (WORD vk : keys) PressKey(vk);
+  PressKey(VK_RETURN);
+}
+
+bool CloseMenu(const SysMenuApplication& app) {
+  PressKey(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
+  return RoundTripTo(app.Window());
+}
+
 }  // namespace qs::test

@@ -83,4 +83,27 @@ class SysMenuApplication {
   HWND window_ = nullptr;
 };
 
+// The Handy menu of the default four workspaces with its roll entry, as
+// SysMenuApp writes a system menu down, with the separator below it.
+std::string HandyText(bool sticky, bool topmost, const std::string& roll);
+// A menu written down as text, with the Handy menu put above "Close".
+std::string WithHandy(const std::string& menu, const std::string& handy);
+// The items on the first level of such a menu above "Close", or below it,
+// separators not counted: as many presses of Down from the first item, or of Up
+// from the last, reach "Close". -1 without "Close".
+int ItemsBesideClose(const std::string& menu, bool above);
+// A system menu of a window of this process, written down the same way (first
+// level only).
+std::string LocalSystemMenu(HWND window);
+
+// Brings the helper's window to the front and opens its system menu as Alt+Space
+// does; true once the menu shows.
+bool AltSpace(const SysMenuApplication& app);
+// Chooses from the open system menu with the keyboard: Home, down past the items
+// above "Close" to the Handy menu (which stands just above the separator over
+// "Close"), right to open it, then the keys and Enter.
+void ChooseInHandyMenu(int itemsAboveClose, const std::vector<WORD>& keys);
+// Closes the open menu with Escape; true once the helper has handled it.
+bool CloseMenu(const SysMenuApplication& app);
+
 }  // namespace qs::test

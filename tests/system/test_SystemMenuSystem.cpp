@@ -58,62 +58,7 @@ DWORD SendCode(const ProgramProcess& program, WPARAM code, HWND window) {
 // Window 61394, the separator's 61395, Always on Top 61396, the roll entry 61397.
 const DWORD kLastDefaultId = 61397;
 const WPARAM kTopmostId = 61396;
-
-// The Handy menu as the helper writes its system menu down, with its separator.
-std::string HandyText(bool sticky, bool topmost, const std::string& roll) {
-  return std::string("Handy Menu\n") +
-         "  Move to\n    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n    Entertainment [61393]\n" +
-         "  Sticky Window [61394]" + (sticky ? " checked" : "") + "\n  ----\n" + "  Always on Top [61396]" +
-         (topmost ? " checked" : "") + "\n  " + roll + " [61397]\n----\n";
-}
 const char kRollUp[] = "Roll Window Up\\tCtrl+R";
-
-// The items of a menu written down as text that stand above "Close" on its first
-// level, or below it, separators not counted: as many key presses down from the
-// first item, or up from the last, to reach "Close".
-int ItemsBesideClose(const std::string& menu, bool above) {
-  int before = 0, after = 0;
-  bool seen = false;
-  size_t at = 0;
-  while (at < menu.size()) {
-    const size_t end = menu.find('\n', at);
-    const std::string line = menu.substr(at, end - at);
-    if (line.find(" [" + std::to_string(SC_CLOSE) + "]") != std::string::npos) {
-      seen = true;
-    } else if (!line.empty() && line[0] != ' ' && line != "----") {
-      ++(seen ? after : before);
-    }
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return !seen ? -1 : above ? before : after;
-}
-int ItemsAboveClose(const std::string& menu) { return ItemsBesideClose(menu, true); }
-
-// A window's system menu as text, for a window of this process.
-std::string LocalSystemMenu(HWND window) {
-  std::string text;
-  HMENU sys = GetSystemMenu(window, FALSE);
-  for (int i = 0, n = GetMenuItemCount(sys); i < n; ++i) {
-    char item[128] = "";
-    GetMenuStringA(sys, static_cast<UINT>(i), item, sizeof(item), MF_BYPOSITION);
-    const UINT id = GetMenuItemID(sys, i);
-    text += (GetMenuState(sys, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
-                ? std::string("----\n")
-                : std::string(item) + " [" + std::to_string(id) + "]\n";
-  }
-  return text;
-}
-
-// The menu as it was, with the Handy menu above "Close".
-std::string WithHandy(const std::string& menu, const std::string& handy) {
-  const size_t close = menu.find(" [" + std::to_string(SC_CLOSE) + "]");
-  if (close == std::string::npos) return "<no Close in>\n" + menu;
-  const size_t line = menu.rfind('\n', close);
-  std::string result = menu;
-  result.insert(line == std::string::npos ? 0 : line + 1, handy);
-  return result;
-}
 
 class SystemMenuSystem : public testing::Test {
  protected:
@@ -135,31 +80,6 @@ class SystemMenuSystem : public testing::Test {
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(app.WaitForLibrary(program.MainWindow())) << "the hooks did not bring the library into the helper";
   }
-  // Brings the window to the front and opens its system menu as Alt+Space does;
-  // true once the menu shows.
-  static bool AltSpace(const SysMenuApplication& app) {
-    SetForegroundWindow(app.Window());
-    if (!WaitFor([&] { return GetForegroundWindow() == app.Window(); }, 5000)) return false;
-    const long before = app.MenusShown();
-    PressKeyWithModifiers(VK_SPACE, false, true, false, false);
-    return app.WaitForMenuShown(before);
-  }
-  // Chooses from the open system menu with the keyboard: Home, down past the items
-  // above "Close" to the Handy menu (which stands just above the separator over
-  // "Close"), right to open it, then the keys and Enter.
-  static void ChooseInHandyMenu(int itemsAboveClose, const std::vector<WORD>& keys) {
-    PressKey(VK_HOME);
-    for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
-    PressKey(VK_RIGHT);
-    for (WORD vk : keys) PressKey(vk);
-    PressKey(VK_RETURN);
-  }
-  static bool CloseMenu(const SysMenuApplication& app) {
-    PressKey(VK_ESCAPE);
-    PressKey(VK_ESCAPE);
-    return RoundTripTo(app.Window());
-  }
-
   std::string appData_;
   std::unique_ptr<LocalAppDataOverride> redirect_;
 };
@@ -210,7 +130,7 @@ TEST_F(SystemMenuSystem, TheEntriesChosenWithTheKeyboardActOnTheWindowAndShowIts
   StartBoth(program, app);
   ASSERT_TRUE(bystander.Start("Bystander"));
   const std::string plain = app.MenuNow();
-  const int above = ItemsAboveClose(plain);
+  const int above = ItemsBesideClose(plain, true);
   ASSERT_GT(above, 0) << plain;
   const int height = Height(app.Window());
 
