@@ -29,7 +29,7 @@ using bench::Now;
 
 namespace {
 
-const int kRounds = 5;
+const int kRounds = 7;
 const long kOwnSends = 10000;
 const long kPostedMoves = 5000;
 const long kForeignSends = 1000;
@@ -53,6 +53,9 @@ struct Samples {
 };
 
 bool Measure(const SysMenuApplication& app, Figures& out) {
+  // The same start for both: the helper in front, done with what it was sent.
+  SetForegroundWindow(app.Window());
+  RoundTripTo(app.Window());
   const long long ownUs = app.Time(0, kOwnSends);
   const long long postedUs = app.Time(1, kPostedMoves);
   const long long sysUs = app.Time(2, kSysCommands);
@@ -104,6 +107,11 @@ int main(int argc, char** argv) {
       std::printf("the hooks did not reach the helper\n");
       return 1;
     }
+    // The program's own start (its first look at every window) is over before the
+    // clock runs: it is no part of what the hooks cost.
+    program.RoundTrip();
+    RoundTripTo(app.Window());
+    Sleep(500);
     if (!Measure(app, h)) return 1;
     if (!program.Quit()) {
       std::printf("Quintessador did not quit\n");
@@ -132,5 +140,8 @@ int main(int argc, char** argv) {
     std::printf("%-48s %10.3f %10.3f %7.2fx\n", r.what, r.bare, r.hooked, r.hooked / r.bare);
   }
   std::printf("\n\"ratio\": hooked against bare, the floor. Goal: at most 1.10x for all four.\n");
+  std::printf("Ordinary messages run no code of the library. A system command carried out by\n");
+  std::printf("the default window procedure makes a few CBT hook calls (the command, the\n");
+  std::printf("minimize or restore, the focus), which the platform charges for any such hook.\n");
   return 0;
 }
