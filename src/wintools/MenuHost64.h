@@ -26,7 +26,6 @@ class MenuHost64 {
   void Publish(const handy::MenuData& data);
   // Tells the host to end; it removes its hooks and goes.
   void Stop();
-  bool Running() const { return static_cast<bool>(process_); }
   DWORD ProcessId() const { return processId_; }
 
  private:

@@ -42,8 +42,6 @@ class SystemMenuPart : public IApplicationPart {
   bool Active() const { return active_; }
   bool InstalledOnce() const { return installedOnce_; }
   const HandyMenuIds& Ids() const { return ids_; }
-  // The 64-bit host while it runs (on 64-bit Windows with the feature on).
-  const MenuHost64& Host64() const { return host64_; }
 
  private:
   void Install(const Settings& settings);

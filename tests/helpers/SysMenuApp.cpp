@@ -39,6 +39,7 @@
 
 #include "HelperWindows.h"
 #include "MenuHookSection.h"
+#include "MenuText.h"
 
 namespace {
 
@@ -67,34 +68,6 @@ void Count(HWND window, const char* property) {
 }
 
 HMODULE HookLibrary() { return GetModuleHandleA(qs_helpers::kMenuHookLibrary); }
-
-void WriteMenu(HMENU menu, int depth, std::string& out) {
-  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-    char text[256] = "";
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = sizeof(text);
-    if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-    out.append(static_cast<size_t>(depth) * 2, ' ');
-    if (info.fType & MFT_SEPARATOR) {
-      out += "----\n";
-      continue;
-    }
-    for (const char* c = text; *c; ++c) out += *c == '\t' ? std::string("\\t") : std::string(1, *c);
-    if (!info.hSubMenu) out += " [" + std::to_string(info.wID) + "]";
-    if (info.fState & MFS_CHECKED) out += " checked";
-    out += "\n";
-    if (info.hSubMenu) WriteMenu(info.hSubMenu, depth + 1, out);
-  }
-}
-
-std::string SystemMenuText(HWND window) {
-  std::string text;
-  if (HMENU sys = GetSystemMenu(window, FALSE)) WriteMenu(sys, 0, text);
-  return text;
-}
 
 LRESULT SendText(HWND from, HWND to, const std::string& text) {
   COPYDATASTRUCT data{};
@@ -197,7 +170,7 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERIDLE:
       if (wParam == MSGF_MENU && !g_shownInLoop) {
         g_shownInLoop = true;
-        g_shownMenu = SystemMenuText(hwnd);
+        g_shownMenu = qs_helpers::SystemMenuText(hwnd);
         Count(hwnd, kMenusShown);
       }
       break;
@@ -209,7 +182,7 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kTime:
       return Time(hwnd, wParam, lParam);
     case kMenuText:
-      return SendText(hwnd, reinterpret_cast<HWND>(lParam), wParam == 0 ? g_shownMenu : SystemMenuText(hwnd));
+      return SendText(hwnd, reinterpret_cast<HWND>(lParam), wParam == 0 ? g_shownMenu : qs_helpers::SystemMenuText(hwnd));
     case kSpoil:
       return Spoil(hwnd, wParam);
     case kWindowEvent:

@@ -4,6 +4,9 @@
 #include <cctype>
 
 #include "../helpers/MenuHookSection.h"
+#include "app/SettingsStorage.h"
+#include "settings/CommandNames.h"
+#include "settings/Settings.h"
 
 namespace qs::test {
 
@@ -181,6 +184,14 @@ long long SysMenuApplication::Time(int kind, long rounds) const {
   return us == kNotLoaded ? -1 : static_cast<long long>(us);
 }
 
+void WriteDefaultsWithRollHotkey(const std::string& appData) {
+  CreateDirectoryA((appData + "\\Quintessador").c_str(), nullptr);
+  Settings s;
+  s.SetDefaults();
+  s.Hotkeys.push_back(Hotkey{WindowRollCommandId, 'R', ModCtrl});
+  WriteSettingsFile(s, appData + "\\Quintessador\\settings.cfg");
+}
+
 std::string HandyText(bool sticky, bool topmost, const std::string& roll) {
   return std::string("Handy Menu\n") +
          "  Move to\n    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n    Entertainment [61393]\n" +
@@ -213,19 +224,6 @@ int ItemsBesideClose(const std::string& menu, bool above) {
     at = end + 1;
   }
   return !seen ? -1 : above ? before : after;
-}
-
-std::string LocalSystemMenu(HWND window) {
-  std::string text;
-  HMENU sys = GetSystemMenu(window, FALSE);
-  for (int i = 0, n = GetMenuItemCount(sys); i < n; ++i) {
-    char item[128] = "";
-    GetMenuStringA(sys, static_cast<UINT>(i), item, sizeof(item), MF_BYPOSITION);
-    text += (GetMenuState(sys, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
-                ? std::string("----\n")
-                : std::string(item) + " [" + std::to_string(GetMenuItemID(sys, i)) + "]\n";
-  }
-  return text;
 }
 
 bool AltSpace(const SysMenuApplication& app) {

@@ -83,6 +83,10 @@ class SysMenuApplication {
   HWND window_ = nullptr;
 };
 
+// Writes the program's settings file into a local application data folder: the
+// defaults, with Ctrl+R for the roll command.
+void WriteDefaultsWithRollHotkey(const std::string& appData);
+
 // The Handy menu of the default four workspaces with its roll entry, as
 // SysMenuApp writes a system menu down, with the separator below it.
 std::string HandyText(bool sticky, bool topmost, const std::string& roll);
@@ -92,9 +96,6 @@ std::string WithHandy(const std::string& menu, const std::string& handy);
 // separators not counted: as many presses of Down from the first item, or of Up
 // from the last, reach "Close". -1 without "Close".
 int ItemsBesideClose(const std::string& menu, bool above);
-// A system menu of a window of this process, written down the same way (first
-// level only).
-std::string LocalSystemMenu(HWND window);
 
 // Brings the helper's window to the front and opens its system menu as Alt+Space
 // does; true once the menu shows.

@@ -15,11 +15,8 @@
 #include "Harness.h"
 #include "MenuHookProbes.h"
 #include "MouseProbes.h"
-#include "app/SettingsStorage.h"
 #include "menuhook/MenuHook.h"
 #include "resource.h"
-#include "settings/CommandNames.h"
-#include "settings/Settings.h"
 #include "wintools/HandyMenu.h"
 #include "wintools/MenuHost64.h"
 
@@ -42,11 +39,7 @@ class Hook64System : public testing::Test {
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     appData_ = FreshTestFolder("Hook64-" + name);
     redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
-    CreateDirectoryA((appData_ + "\\Quintessador").c_str(), nullptr);
-    Settings s;
-    s.SetDefaults();
-    s.Hotkeys.push_back(Hotkey{WindowRollCommandId, 'R', ModCtrl});
-    WriteSettingsFile(s, appData_ + "\\Quintessador\\settings.cfg");
+    WriteDefaultsWithRollHotkey(appData_);
     ParkPointer();
   }
   std::string appData_;

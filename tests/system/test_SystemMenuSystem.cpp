@@ -17,13 +17,11 @@
 #include <vector>
 
 #include "../helpers/MenuHookSection.h"
+#include "../helpers/MenuText.h"
 #include "Harness.h"
 #include "MenuHookProbes.h"
 #include "MouseProbes.h"
 #include "SheetProbes.h"
-#include "app/SettingsStorage.h"
-#include "settings/CommandNames.h"
-#include "settings/Settings.h"
 #include "resource.h"
 #include "wintools/HandyMenu.h"
 
@@ -66,12 +64,7 @@ class SystemMenuSystem : public testing::Test {
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     appData_ = FreshTestFolder("SystemMenu-" + name);
     redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
-    // The defaults, with Ctrl+R for the roll command.
-    CreateDirectoryA((appData_ + "\\Quintessador").c_str(), nullptr);
-    Settings s;
-    s.SetDefaults();
-    s.Hotkeys.push_back(Hotkey{WindowRollCommandId, 'R', ModCtrl});
-    WriteSettingsFile(s, appData_ + "\\Quintessador\\settings.cfg");
+    WriteDefaultsWithRollHotkey(appData_);
     ParkPointer();
   }
   // The program with the library reaching the helper application.
@@ -184,8 +177,8 @@ TEST_F(SystemMenuSystem, TheProgramsOwnSettingsSheetGetsTheMenuAndItsEntriesWork
   // What the platform puts below "Close" is the same in every system menu: the
   // Handy menu is reached from the last item, up past those and "Close".
   TestWindow local("Local");
-  const int below = ItemsBesideClose(LocalSystemMenu(local), false);
-  ASSERT_GE(below, 0) << LocalSystemMenu(local);
+  const int below = ItemsBesideClose(qs_helpers::SystemMenuText(local), false);
+  ASSERT_GE(below, 0) << qs_helpers::SystemMenuText(local);
   auto choose = [&](const std::vector<WORD>& keys) {
     PressKeyWithModifiers(VK_SPACE, false, true, false, false);
     ASSERT_TRUE(program.RoundTrip());

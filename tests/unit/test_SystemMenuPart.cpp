@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../helpers/MenuHookSection.h"
+#include "../helpers/MenuText.h"
 #include "Harness.h"
 #include "app/Application.h"
 #include "settings/CommandNames.h"
@@ -26,33 +27,7 @@ using qs::test::WaitFor;
 
 namespace {
 
-// A menu as text: one line per item, two spaces per submenu level.
-void Write(HMENU menu, int depth, std::string& out) {
-  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-    char text[256] = "";
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = sizeof(text);
-    if (!GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
-    out.append(depth * 2, ' ');
-    if (info.fType & MFT_SEPARATOR) {
-      out += "----\n";
-      continue;
-    }
-    out += text;
-    if (!info.hSubMenu) out += " [" + std::to_string(info.wID) + "]";
-    if (info.fState & MFS_CHECKED) out += " checked";
-    out += "\n";
-    if (info.hSubMenu) Write(info.hSubMenu, depth + 1, out);
-  }
-}
-std::string SysMenuOf(HWND window) {
-  std::string text;
-  Write(GetSystemMenu(window, FALSE), 0, text);
-  return text;
-}
+std::string SysMenuOf(HWND window) { return qs_helpers::SystemMenuText(window); }
 
 std::string Handy(const std::string& roll, bool sticky = false, bool topmost = false,
                   const std::string& names = "    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n"
@@ -201,10 +176,10 @@ TEST_F(SystemMenu, TheMenuGoesInAboveCloseWhileItShowsWithTheWindowsStateAndCome
     HWND window;
     std::string handy;
   } cases[] = {
-      {plain, Handy("Roll Window Up\tCtrl+R")},
-      {topmost, Handy("Roll Window Up\tCtrl+R", false, true)},
-      {sticky, Handy("Roll Window Up\tCtrl+R", true)},
-      {rolled, Handy("Unroll Window Down\tCtrl+R")},
+      {plain, Handy("Roll Window Up\\tCtrl+R")},
+      {topmost, Handy("Roll Window Up\\tCtrl+R", false, true)},
+      {sticky, Handy("Roll Window Up\\tCtrl+R", true)},
+      {rolled, Handy("Unroll Window Down\\tCtrl+R")},
   };
   for (const auto& c : cases) {
     const std::string before = SysMenuOf(c.window);
@@ -244,7 +219,7 @@ TEST_F(SystemMenu, RemovalLeavesTheSeparatorsAsTheyWereAndAWindowWithoutCloseGet
   while (GetMenuItemCount(sys) > 0 && GetMenuItemID(sys, 0) != SC_CLOSE) DeleteMenu(sys, 0, MF_BYPOSITION);
   const std::string onlyClose = SysMenuOf(closeFirst);
   ASSERT_EQ(onlyClose.rfind("&Close", 0) == 0 || onlyClose.rfind("Close", 0) == 0, true) << onlyClose;
-  EXPECT_EQ(ReadWhileOpen(closeFirst), Handy("Roll Window Up\tCtrl+R") + onlyClose);
+  EXPECT_EQ(ReadWhileOpen(closeFirst), Handy("Roll Window Up\\tCtrl+R") + onlyClose);
   EXPECT_EQ(SysMenuOf(closeFirst), onlyClose);
 
   TestWindow noClose("No close");
@@ -270,7 +245,7 @@ TEST_F(SystemMenu, ChoosingTheEntriesActsOnTheWindow) {
   ReadWhileOpen(target);
   Choose(target, 61396);  // Always on Top
   EXPECT_TRUE(Topmost(target));
-  EXPECT_EQ(ReadWhileOpen(target), WithHandy(before, Handy("Roll Window Up\tCtrl+R", false, true)));
+  EXPECT_EQ(ReadWhileOpen(target), WithHandy(before, Handy("Roll Window Up\\tCtrl+R", false, true)));
   Choose(target, 61396);
   EXPECT_FALSE(Topmost(target));
 
