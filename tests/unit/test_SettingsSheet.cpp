@@ -617,7 +617,7 @@ TEST_F(MousePageTest, TheListsOfferTheirChoicesAndShowTheRecord) {
   RunSheet(kMousePage);
   const std::vector<std::string> buttons{"Left", "Right", "Middle", "None"}, wheel{"Wheel Up", "Wheel Down", "None"};
   EXPECT_EQ(texts, (std::vector<std::vector<std::string>>{
-                       {"Alt", "Ctrl", "Alt + Ctrl", "Shift", "Shift + Alt", "Shift + Ctrl", "Disabled"},
+                       {"Alt", "Ctrl", "Ctrl+Alt", "Shift", "Alt+Shift", "Ctrl+Shift", "Disabled"},
                        buttons, buttons, buttons, wheel, wheel}));
   EXPECT_EQ(shown, (MouseValues{4, 1, 2, 3, 2, 1}));
   EXPECT_EQ(usable, kAllUsable);
