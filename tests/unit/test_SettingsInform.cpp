@@ -140,17 +140,25 @@ class InformPageTest : public testing::Test {
   ModalScript script;
 };
 
-TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds) {
+std::string ControlText(HWND dialog, int id) {
+  char text[128] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof(text));
+  return text;
+}
+
+TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderItsTimeInSeconds) {
   const struct {
     int ms;
-    const char* tip;
-  } cases[] = {{1000, "1 seconds"}, {1999, "1 seconds"}, {2000, "2 seconds"}, {10000, "10 seconds"}};
+    const char* time;
+  } cases[] = {{1000, "1 second"},     {1049, "1 second"},     {1050, "1.1 seconds"},
+               {1500, "1.5 seconds"}, {1999, "2 seconds"},     {10000, "10 seconds"}};
   for (const auto& c : cases) {
     working.WsWindow.DisplayingTimeMs = c.ms;
     working.WsWindow.IsAnimationEnabled = c.ms != 1999;
     LRESULT low = 0, high = 0, pos = 0;
     bool enabled = false, fading = false;
-    std::string tip;
+    std::string tip, shown;
+    bool shownVisible = false;
     script.Clear();
     script.Then([&] {
       HWND page = PageWindow(), slider = GetDlgItem(page, IDC_INFORM_TIME);
@@ -160,6 +168,8 @@ TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds)
       enabled = Checked(page, IDC_INFORM_ENABLED);
       fading = Checked(page, IDC_INFORM_FADING);
       tip = ToolTipText(page, IDC_INFORM_TIME);
+      shown = ControlText(page, IDC_INFORM_TIME_VALUE);
+      shownVisible = IsWindowVisible(GetDlgItem(page, IDC_INFORM_TIME_VALUE)) != FALSE;
     });
     RunSheet();
     EXPECT_EQ(low, 1000);
@@ -167,7 +177,9 @@ TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds)
     EXPECT_EQ(pos, c.ms);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(fading, c.ms != 1999);
-    EXPECT_EQ(tip, c.tip) << c.ms;
+    EXPECT_EQ(shown, c.time) << c.ms;
+    EXPECT_TRUE(shownVisible);
+    EXPECT_EQ(tip, c.time) << c.ms;
   }
 }
 
@@ -206,9 +218,9 @@ TEST_F(InformPageTest, UncheckingTheBoxGreysEveryOtherControlButThePicturesStayD
   EXPECT_TRUE(allBack);
 }
 
-TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBackOrAtOk) {
-  int afterKey = 0, afterReadBack = 0, afterClick = 0;
-  std::string tipAfterKey, tipAfterReadBack, tipAfterClick;
+TEST_F(InformPageTest, TheSliderShowsAndTakesEveryMoveAtOnceByTheKeysOrTheMouse) {
+  int afterKey = 0, afterClick = 0;
+  std::string shownAfterKey, shownAfterClick, tipAfterClick;
   script
       .Then([&] {
         Front();
@@ -218,10 +230,8 @@ TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBa
       .WaitUntil([&] { return SliderPos(PageWindow()) == 1000; }, "the slider at its left end")
       .Then([&] {
         afterKey = working.WsWindow.DisplayingTimeMs;
-        tipAfterKey = ToolTipText(PageWindow(), IDC_INFORM_TIME);
-        Click(PageWindow(), IDC_INFORM_FADING);  // any change reads the controls back
-        afterReadBack = working.WsWindow.DisplayingTimeMs;
-        tipAfterReadBack = ToolTipText(PageWindow(), IDC_INFORM_TIME);
+        shownAfterKey = ControlText(PageWindow(), IDC_INFORM_TIME_VALUE);
+        Click(PageWindow(), IDC_INFORM_FADING);
         // A click on the channel right of the thumb moves it by a page.
         const RECT slider = WindowRect(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
         ClickAt(POINT{slider.right - 20, (slider.top + slider.bottom) / 2});
@@ -229,6 +239,7 @@ TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBa
       .WaitUntil([&] { return working.WsWindow.DisplayingTimeMs > 1000; }, "the click taken over")
       .Then([&] {
         afterClick = working.WsWindow.DisplayingTimeMs;
+        shownAfterClick = ControlText(PageWindow(), IDC_INFORM_TIME_VALUE);
         tipAfterClick = ToolTipText(PageWindow(), IDC_INFORM_TIME);
         SetFocus(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
         PressKey(VK_END);
@@ -236,12 +247,11 @@ TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBa
       .WaitUntil([&] { return SliderPos(PageWindow()) == 10000; }, "the slider at its right end")
       .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
   EXPECT_GE(RunSheet(), 1);
-  EXPECT_EQ(afterKey, 1500) << "the keyboard reports nothing";
-  EXPECT_EQ(tipAfterKey, "1 seconds") << "the tooltip is the record's";
-  EXPECT_EQ(afterReadBack, 1000);
-  EXPECT_EQ(tipAfterReadBack, "1 seconds");
+  EXPECT_EQ(afterKey, 1000) << "a move with the keys counts at once";
+  EXPECT_EQ(shownAfterKey, "1 second");
   EXPECT_GT(afterClick, 1000);
-  EXPECT_EQ(tipAfterClick, std::to_string(afterClick / 1000) + " seconds");
+  EXPECT_EQ(shownAfterClick, DisplayTimeText(afterClick));
+  EXPECT_EQ(tipAfterClick, shownAfterClick);
   EXPECT_FALSE(working.WsWindow.IsAnimationEnabled);
   EXPECT_EQ(working.WsWindow.DisplayingTimeMs, 10000) << "OK takes the slider as it stands";
 }

@@ -709,8 +709,8 @@ TEST_F(MousePageTest, TheSentencesShowTheirVerbsInTheBoldCopyOfThePagesFont) {
   } sentences[] = {
       {IDC_MOUSE_MOVE_LABEL, {{"to ", false}, {"&move", true}, {" the window press the", false}}},
       {IDC_MOUSE_RESIZE_LABEL, {{"to ", false}, {"&resize", true}, {" the window press the", false}}},
-      {IDC_MOUSE_MAXIMIZE_LABEL, {{"to ", false}, {"ma&ximize", true}, {" the window scroll the", false}}},
-      {IDC_MOUSE_MINIMIZE_LABEL, {{"to ", false}, {"minimi&ze", true}, {" the window scroll the", false}}},
+      {IDC_MOUSE_MAXIMIZE_LABEL, {{"to ", false}, {"ma&ximize", true}, {" the window use", false}}},
+      {IDC_MOUSE_MINIMIZE_LABEL, {{"to ", false}, {"minimi&ze", true}, {" the window use", false}}},
       {IDC_MOUSE_ROLLUP_LABEL,
        {{"to t&emporarily ", false}, {"hide/show", true}, {" the window content press the", false}}},
   };
