@@ -158,7 +158,9 @@ INT_PTR SettingsInform::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bo
           handled = true;
           return 0;
         case IDC_INFORM_APPEARANCE: {
-          AppearanceSettings dialog(record_, hwnd());
+          RECT preview = previewRect_;
+          MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&preview), 2);
+          AppearanceSettings dialog(record_, hwnd(), preview);
           dialog.DoModal(hwnd());
           handled = true;
           return 0;
