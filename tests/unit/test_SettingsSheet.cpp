@@ -269,7 +269,7 @@ TEST_F(SheetTest, AddProposesAFreeNameAndRefusesOneThatIsTakenOrWasRemoved) {
   EXPECT_TRUE(first.okEnabled);
   EXPECT_EQ(second.proposed, "New Workspace");
   EXPECT_EQ(caption, "Name already exists");
-  EXPECT_EQ(text, "Provided name already exists.\nWorkspace should have an unique not empty name.");
+  EXPECT_EQ(text, "This name already exists.\nEvery workspace needs a name of its own.");
   EXPECT_EQ(removedCaption, caption) << "a removed name stays taken while the sheet is open";
   EXPECT_EQ(working.Workspaces, (std::vector<std::string>{"Work", "E-Mail", "Internet", "Entertainment", "Games"}));
 }
