@@ -179,14 +179,16 @@ TEST_F(SystemMenuSystem, TheProgramsOwnSettingsSheetGetsTheMenuAndItsEntriesWork
   TestWindow local("Local");
   const int below = ItemsBesideClose(qs_helpers::SystemMenuText(local), false);
   ASSERT_GE(below, 0) << qs_helpers::SystemMenuText(local);
+  auto menuShown = [&] { return !ProcessWindows(program.Pid(), "#32768", nullptr, true).empty(); };
   auto choose = [&](const std::vector<WORD>& keys) {
     PressKeyWithModifiers(VK_SPACE, false, true, false, false);
-    ASSERT_TRUE(program.RoundTrip());
+    ASSERT_TRUE(WaitFor(menuShown)) << "no menu";
     PressKey(VK_END);
     for (int i = 0; i <= below; ++i) PressKey(VK_UP);
     PressKey(VK_RIGHT);
     for (WORD vk : keys) PressKey(vk);
     PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return !menuShown(); }));
     ASSERT_TRUE(program.RoundTrip());
   };
   choose({VK_DOWN, VK_DOWN});  // Always on Top
