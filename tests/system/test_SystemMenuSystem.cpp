@@ -169,20 +169,20 @@ TEST_F(SystemMenuSystem, TheEntriesChosenWithTheKeyboardActOnTheWindowAndShowIts
 TEST_F(SystemMenuSystem, TheProgramsOwnSettingsSheetGetsTheMenuAndItsEntriesWork) {
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  HWND sheet = sheet_test::OpenSheet(program);
-  ASSERT_TRUE(sheet);
-  SetForegroundWindow(sheet);
-  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == sheet; }, 5000));
-  const int height = Height(sheet);
   // What the platform puts below "Close" is the same in every system menu: the
   // Handy menu is reached from the last item, up past those and "Close".
-  TestWindow local("Local");
+  const TestWindow local("Local", WS_OVERLAPPEDWINDOW, 0, nullptr, false);
   const int below = ItemsBesideClose(qs_helpers::SystemMenuText(local), false);
   ASSERT_GE(below, 0) << qs_helpers::SystemMenuText(local);
+  HWND sheet = sheet_test::OpenSheet(program);
+  ASSERT_TRUE(sheet);
+  const int height = Height(sheet);
   auto menuShown = [&] { return !ProcessWindows(program.Pid(), "#32768", nullptr, true).empty(); };
   auto choose = [&](const std::vector<WORD>& keys) {
+    SetForegroundWindow(sheet);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == sheet; }, 5000));
     PressKeyWithModifiers(VK_SPACE, false, true, false, false);
-    ASSERT_TRUE(WaitFor(menuShown)) << "no menu";
+    ASSERT_TRUE(WaitFor(menuShown)) << "no menu; in front: " << WindowText(GetForegroundWindow());
     PressKey(VK_END);
     for (int i = 0; i <= below; ++i) PressKey(VK_UP);
     PressKey(VK_RIGHT);
