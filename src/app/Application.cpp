@@ -10,6 +10,7 @@
 #include "settings/SettingsFile.h"
 #include "settings_ui/SettingsSheet.h"
 #include "win/Barrier.h"
+#include "win/WindowRequests.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
 
@@ -128,7 +129,11 @@ bool Application::ExecuteCommandById(int id) {
 }
 
 bool Application::ShowSettings(int page, int command) {
-  if (settingsOpen_ || stopped_) return false;
+  if (stopped_) return false;
+  if (settingsOpen_) {
+    win::BringToFront(SettingsWindow());
+    return false;
+  }
   BusyScope busy(*this);
   settingsOpen_ = true;
   struct OpenFlag {
@@ -151,5 +156,7 @@ bool Application::ShowSettings(int page, int command) {
   ApplySettings(working);
   return true;
 }
+
+HWND Application::SettingsWindow() const { return sheet_ && sheet_->IsOpen() ? sheet_->hwnd() : nullptr; }
 
 bool Application::CloseSettings() { return sheet_ && sheet_->Cancel(); }

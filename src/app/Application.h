@@ -55,10 +55,12 @@ class Application {
   bool ExecuteCommandById(int id);
   // Opens the settings sheet at a page with a command preselected on the keyboard
   // page, and applies what OK confirmed. False when cancelled or when a sheet is
-  // open already.
+  // open already; that one is brought to the front then.
   bool ShowSettings(int page, int command);
   // Whether the settings sheet is open.
   bool SettingsOpen() const { return settingsOpen_; }
+  // The open settings sheet's window, or nullptr.
+  HWND SettingsWindow() const;
   // Ends an open settings sheet as its Cancel button does; nothing is applied. The
   // sheet goes once its own loop sees the next message. False when none is open.
   bool CloseSettings();

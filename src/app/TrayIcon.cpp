@@ -82,6 +82,9 @@ void TrayIcon::RunDefaultItem() {
 }
 
 void TrayIcon::ShowMenu() {
+  // One menu at a time: requests that arrive while it is open (its loop hands them
+  // on) find it in front already.
+  if (menuOpen_) return;
   HWND owner = record_.hWnd;
   win::Menu menu(LoadMenuA(win::Module::Instance(), MAKEINTRESOURCEA(TrayMenuId())));
   if (!menu) return;
@@ -102,7 +105,9 @@ void TrayIcon::ShowMenu() {
       pt.x = ClampToWorkArea(pt.x, mi.rcWork.left, mi.rcWork.right);
     }
   }
+  menuOpen_ = true;
   TrackPopupMenu(popup, 0, pt.x, pt.y, 0, owner, nullptr);
+  menuOpen_ = false;
   // Lets the menu close properly when the user clicks elsewhere.
   PostMessageA(owner, WM_NULL, 0, 0);
 }

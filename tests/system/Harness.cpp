@@ -10,6 +10,7 @@
 
 #include "../helpers/HelperWindows.h"
 #include "app/IApplicationPart.h"
+#include "app/MainDlg.h"
 #include "resource.h"
 
 namespace qs::test {
@@ -301,9 +302,9 @@ bool ProgramProcess::Start(bool waitForMainWindow) {
   if (!waitForMainWindow) return true;
   const bool found = WaitFor(
       [&] {
-        std::vector<HWND> dialogs = ProcessWindows(pi_.dwProcessId, "#32770", "Quintessador");
-        if (dialogs.empty()) return false;
-        mainWindow_ = dialogs.front();
+        std::vector<HWND> windows = ProcessWindows(pi_.dwProcessId, CMainDlg::kWindowClass, CMainDlg::kWindowTitle);
+        if (windows.empty()) return false;
+        mainWindow_ = windows.front();
         return true;
       },
       30000);
