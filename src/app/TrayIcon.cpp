@@ -5,6 +5,28 @@
 #include "win/Handles.h"
 #include "win/Module.h"
 
+namespace {
+
+// A quit asked for while the menu is open, with its exit code.
+thread_local bool g_quitDuringMenu = false;
+thread_local WPARAM g_quitCode = 0;
+
+// Wine's menu loop takes the quit message off the queue and drops it, so a quit
+// asked for while the menu is open (through a hotkey, say) would be lost. The loop
+// shows each message to the thread's message filter first: there a quit ends the
+// menu, and it is asked for again once the menu has closed.
+LRESULT CALLBACK MenuQuitFilter(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_MENU && msg && msg->message == WM_QUIT) {
+    g_quitDuringMenu = true;
+    g_quitCode = msg->wParam;
+    EndMenu();
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 TrayIcon::~TrayIcon() { RemoveTrayIcon(); }
 
 bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage) {
@@ -106,8 +128,16 @@ void TrayIcon::ShowMenu() {
     }
   }
   menuOpen_ = true;
-  TrackPopupMenu(popup, 0, pt.x, pt.y, 0, owner, nullptr);
+  g_quitDuringMenu = false;
+  {
+    win::Hook quitFilter(SetWindowsHookExA(WH_MSGFILTER, &MenuQuitFilter, nullptr, GetCurrentThreadId()));
+    TrackPopupMenu(popup, 0, pt.x, pt.y, 0, owner, nullptr);
+  }
   menuOpen_ = false;
+  if (g_quitDuringMenu) {
+    PostQuitMessage(static_cast<int>(g_quitCode));
+    return;
+  }
   // Lets the menu close properly when the user clicks elsewhere.
   PostMessageA(owner, WM_NULL, 0, 0);
 }

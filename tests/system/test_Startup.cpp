@@ -198,6 +198,71 @@ TEST_F(Startup, DestructionMessagesFromOutsideChangeNothing) {
   EXPECT_TRUE(again.Start()) << "the instance was not released";
 }
 
+// Requests that come while a window of the program is open bring that one to the
+// front instead of opening another on top; Quit ends the program whatever is open,
+// and shows the windows of the other workspaces.
+TEST_F(Startup, ModalWindowsDoNotPileUpAndQuitEndsWhateverIsOpen) {
+  HelperProcess away, here;
+  ASSERT_TRUE(away.Start("SampleApp.exe", {"On the first workspace"}));
+  const std::vector<HWND> awayWindows = away.WaitForWindows(1);
+  ASSERT_EQ(awayWindows.size(), 1u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  PressKeyWithModifiers('2', false, false, false, true);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(awayWindows[0]); }));
+  ASSERT_TRUE(here.Start("SampleApp.exe", {"On the second workspace"}));
+  const std::vector<HWND> hereWindows = here.WaitForWindows(1);
+  ASSERT_EQ(hereWindows.size(), 1u);
+
+  const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
+  auto count = [&](const char* className, const char* title) {
+    return ProcessWindows(program.Pid(), className, title, true).size();
+  };
+  auto fileDialogs = [&] {
+    size_t n = 0;
+    for (HWND dialog : ProcessWindows(program.Pid(), "#32770", nullptr, true)) n += FileNameEdit(dialog) != nullptr;
+    return n;
+  };
+  struct Kind {
+    const char* what;
+    UINT command;
+    std::function<size_t()> open;
+  } kinds[] = {
+      {"About box", ID_APP_ABOUT, [&] { return count("#32770", "About"); }},
+      {"settings sheet", ID_SETTINGS_SETUP, [&] { return count("#32770", "Quintessador Settings"); }},
+      {"file dialog", ID_SETTINGS_EXPORT, fileDialogs},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    for (int i = 0; i < 40; ++i) PostMessageA(program.MainWindow(), WM_COMMAND, kind.command, 0);
+    ASSERT_TRUE(WaitFor([&] { return kind.open() >= 1; }));
+    ASSERT_TRUE(program.RoundTrip());
+    EXPECT_EQ(kind.open(), 1u);
+    // Another window in front; the next request brings the open one back.
+    ASSERT_TRUE(WaitFor([&] {
+      SetForegroundWindow(hereWindows[0]);
+      return GetForegroundWindow() == hereWindows[0];
+    }));
+    PostMessageA(program.MainWindow(), WM_COMMAND, kind.command, 0);
+    EXPECT_TRUE(WaitFor([&] {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(GetForegroundWindow(), &pid);
+      return pid == program.Pid();
+    })) << "the open one did not come to the front";
+    EXPECT_EQ(kind.open(), 1u);
+  }
+  for (int i = 0; i < 40; ++i) PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
+  ASSERT_TRUE(WaitFor([&] { return count("#32768", nullptr) >= 1; }));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(count("#32768", nullptr), 1u) << "menus piled up";
+
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitForExit(20000, &code)) << "Quit did not end the program";
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(IsWindowVisible(awayWindows[0])) << "the quit left a window hidden";
+}
+
 TEST_F(Startup, TheTrayCallbackOpensTheMenuAtTheCursorOnRightButtonUp) {
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
