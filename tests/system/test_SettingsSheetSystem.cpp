@@ -123,6 +123,43 @@ TEST_F(SettingsSheetSystem, ADoubleClickOnTheTrayIconOpensOneSheetOnTheWorkspace
   EXPECT_EQ(ReadFile(SettingsPath()), before);
 }
 
+// The sheet's own messages, posted by another program or sent from it, with stray
+// pointers where they take one: dropped, and the sheet goes on as it was.
+TEST_F(SettingsSheetSystem, PropertySheetMessagesFromOutsideAreDropped) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  ASSERT_TRUE(GetDlgItem(page, IDC_KEYBOARD_LIST));
+  const LPARAM stray = 0x1234;
+  const struct {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  } messages[] = {
+      {PSM_ADDPAGE, 0, stray},         {PSM_REMOVEPAGE, 0, stray},      {PSM_SETCURSEL, 0, stray},
+      {PSM_SETTITLEA, 0, stray},       {PSM_SETFINISHTEXTA, 0, stray},  {PSM_INSERTPAGE, 0, stray},
+      {PSM_SETHEADERTITLEA, 0, stray}, {PSM_PRESSBUTTON, PSBTN_CANCEL, 0}, {PSM_SETCURSELID, 0, IDD_SETTINGS_MISC},
+  };
+  for (const auto& m : messages) {
+    PostMessageA(sheet, m.msg, m.wParam, m.lParam);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(sheet, m.msg, m.wParam, m.lParam, SMTO_NORMAL, 5000, &result);
+  }
+  ASSERT_TRUE(program.RoundTrip());
+  ASSERT_TRUE(program.IsRunning());
+  ASSERT_TRUE(IsWindowVisible(sheet)) << "a message from outside closed the sheet";
+  EXPECT_EQ(CurrentPage(sheet), page) << "a message from outside turned the page";
+  DWORD_PTR tabs = 0;
+  SendMessageTimeoutA(TabControl(sheet), TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &tabs);
+  EXPECT_EQ(tabs, 5u);
+  // The sheet's own buttons still work.
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_TRUE(FileExists(SettingsPath())) << "OK did not apply";
+}
+
 TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFileAndTheWorkspaces) {
   StartWithSample();
   HWND sheet = OpenSheet(program);
@@ -189,7 +226,7 @@ TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessa
   ASSERT_TRUE(WaitFor([&] { return ListBoxRows(list).empty(); }));
   const std::pair<std::string, std::string> empty{"There are no workspaces",
                                                   "You should specify at least one workspace"};
-  PostMessageA(sheet, PSM_SETCURSEL, 1, 0);  // another tab
+  TurnToPage(sheet, IDD_SETTINGS_KEYBOARD);  // another tab
   EXPECT_EQ(AnswerMessageBox(), empty);
   EXPECT_EQ(CurrentPage(sheet), page);
   PressSheetButton(sheet, PSBTN_OK);
