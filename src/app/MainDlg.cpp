@@ -115,8 +115,7 @@ void CMainDlg::NoteStartProblems() {
     if (!keys.empty()) keys += ", ";
     keys += HotkeyDisplayText(hotkey.key, hotkey.modifiers);
   }
-  PostUserNotice(hwnd(), "Hotkeys not available",
-                 "Another program uses " + keys + ". Choose other keys on the Keyboard page of the settings.");
+  PostUserNotice(hwnd(), "Hotkeys not available", "Hotkeys in use by another program: " + keys + ".");
 }
 
 void CMainDlg::OnCommand(UINT id) {

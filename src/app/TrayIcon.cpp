@@ -54,7 +54,10 @@ bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
   NOTIFYICONDATAA balloon = record_;
   balloon.uFlags = NIF_INFO;
   lstrcpynA(balloon.szInfoTitle, title.c_str(), sizeof(balloon.szInfoTitle));
-  lstrcpynA(balloon.szInfo, text.c_str(), sizeof(balloon.szInfo));
+  // The shell takes so much and no more: a longer text says it was cut.
+  std::string shown = text;
+  if (shown.size() >= sizeof(balloon.szInfo)) shown = shown.substr(0, sizeof(balloon.szInfo) - 4) + "...";
+  lstrcpynA(balloon.szInfo, shown.c_str(), sizeof(balloon.szInfo));
   balloon.uTimeout = 15000;
   balloon.dwInfoFlags = NIIF_WARNING;
   return Shell_NotifyIconA(NIM_MODIFY, &balloon) != FALSE;
