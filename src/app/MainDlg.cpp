@@ -59,8 +59,9 @@ win::WindowClass CMainDlg::GetWindowClass() const { return win::WindowClass{kWin
 HWND CMainDlg::Create() {
   EndOnlyThroughDestroy();
   // Never shown; a tool window all the same, so that no task list would offer it.
+  // Its system menu is there for what asks for one; no key opens it.
   const RECT nowhere{0, 0, 0, 0};
-  if (!win::Window::Create(nullptr, nowhere, kWindowTitle, WS_POPUP, WS_EX_TOOLWINDOW)) return nullptr;
+  if (!win::Window::Create(nullptr, nowhere, kWindowTitle, WS_POPUP | WS_SYSMENU, WS_EX_TOOLWINDOW)) return nullptr;
   OnCreated();
   return hwnd();
 }
@@ -225,9 +226,9 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
       OnUserNotices();
       return 0;
     case WM_SYSCOMMAND:
-      // Alt+F4 while this hidden window is the active one closes nothing: no key
-      // ends the program.
-      if ((wParam & 0xFFF0) == SC_CLOSE) return 0;
+      // While this hidden window is the active one, Alt+F4 closes nothing (no key
+      // ends the program) and Alt opens no menu that would take the next keys.
+      if ((wParam & 0xFFF0) == SC_CLOSE || (wParam & 0xFFF0) == SC_KEYMENU) return 0;
       break;
     case WM_CLOSE:
       // A close request, as a task manager's "End task" sends.

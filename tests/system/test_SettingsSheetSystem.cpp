@@ -16,6 +16,7 @@
 #include "NotifyProbes.h"
 #include "SheetProbes.h"
 #include "resource.h"
+#include "settings/CommandNames.h"
 #include "settings/SettingsFile.h"
 #include "app/SettingsStorage.h"
 #include "settings_ui/AutoStart.h"
@@ -247,15 +248,19 @@ TEST_F(SettingsSheetSystem, WinKAssignedThroughTheFieldAndTheWinBoxSwitchesAndCl
   ASSERT_EQ(ListViewText(program, list, 11, 0), "Next workspace");
   EXPECT_TRUE(Checked(page, IDC_KEYBOARD_CTRL));  // Ctrl+Alt+Right
 
-  // Into the field with the mouse, then the key.
+  // Into the field with the mouse, then the keys: the field records what is
+  // pressed, its Ctrl and Alt tick their boxes.
   SetForegroundWindow(sheet);
   ASSERT_TRUE(notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(GetDlgItem(page, IDC_KEYBOARD_HOTKEY)))));
   ASSERT_TRUE(program.RoundTrip());
-  PressKey('K');
-  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Ctrl+Alt+K"; }))
+  PressKeyWithModifiers('R', true, true, false, false);
+  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Ctrl+Alt+R"; }))
       << ListViewText(program, list, 11, 1);
-  Click(page, IDC_KEYBOARD_CTRL);
-  Click(page, IDC_KEYBOARD_ALT);
+  EXPECT_TRUE(Checked(page, IDC_KEYBOARD_CTRL) && Checked(page, IDC_KEYBOARD_ALT) && !Checked(page, IDC_KEYBOARD_WIN));
+  PressKey('K');
+  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "K"; }))
+      << ListViewText(program, list, 11, 1);
+  EXPECT_FALSE(Checked(page, IDC_KEYBOARD_CTRL) || Checked(page, IDC_KEYBOARD_ALT));
   Click(page, IDC_KEYBOARD_WIN);
   EXPECT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Win+K"; }));
 
@@ -275,6 +280,58 @@ TEST_F(SettingsSheetSystem, WinKAssignedThroughTheFieldAndTheWinBoxSwitchesAndCl
   EXPECT_TRUE(winK);
   WinKey('K');
   EXPECT_TRUE(WaitFor([&] { return !SampleVisible(); })) << "Win+K switched to the next workspace";
+}
+
+// Typed into the field as a person does: a bare letter, and a combination another
+// command has, are refused at OK with a message that names them; the sheet stays
+// open on the row until they are put right.
+TEST_F(SettingsSheetSystem, ABareLetterAndATakenCombinationAreRefusedAtOk) {
+  ASSERT_TRUE(program.Start());
+  const std::string before = ReadFile(SettingsPath());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  HWND list = GetDlgItem(page, IDC_KEYBOARD_LIST);
+  HWND field = GetDlgItem(page, IDC_KEYBOARD_HOTKEY);
+  auto typeInto = [&](int row, WORD key, bool shift) {
+    ASSERT_TRUE(SelectListViewRow(program, list, row));
+    SetForegroundWindow(sheet);
+    ASSERT_TRUE(notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(field))));
+    ASSERT_TRUE(program.RoundTrip());
+    PressKeyWithModifiers(key, false, false, shift, false);
+    ASSERT_TRUE(WaitFor([&] { return !ListViewText(program, list, row, 1).empty(); }));
+  };
+  auto refusalAtOk = [&] {
+    PressSheetButton(sheet, PSBTN_OK);
+    HWND box = WaitForDialog(program, [](HWND d) { return WindowText(d) == "Keyboard"; });
+    if (!box) return std::string("<no box>");
+    const std::string text = MessageBoxText(box);
+    PressButton(box, IDOK);
+    WaitUntilGone(box);
+    return text;
+  };
+  typeInto(WindowRollCommandId, 'R', false);
+  EXPECT_EQ(refusalAtOk(),
+            "R types a character: as a hotkey it would no longer reach any program. Add Ctrl, Alt or Win to the "
+            "hotkey of \"Roll up/down window\".");
+  EXPECT_TRUE(IsWindowVisible(sheet));
+  typeInto(WindowRollCommandId, VK_F6, true);
+  typeInto(SettingsCommandId, VK_F6, true);
+  EXPECT_EQ(refusalAtOk(), "Shift+F6 is the hotkey of \"Roll up/down window\" already. Choose another one for "
+                           "\"Settings\".");
+  EXPECT_EQ(ListViewSelection(list), SettingsCommandId);
+  ASSERT_TRUE(IsWindowVisible(sheet));
+  EXPECT_EQ(ReadFile(SettingsPath()), before) << "applied all the same";
+  Click(page, IDC_KEYBOARD_CLEAR);
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  bool shiftF6 = false;
+  for (const Hotkey& h : SavedSettings().Hotkeys) {
+    EXPECT_NE(h.command, SettingsCommandId);
+    if (h.command == WindowRollCommandId) shiftF6 = h.key == VK_F6 && h.modifiers == ModShift;
+  }
+  EXPECT_TRUE(shiftF6);
 }
 
 TEST_F(SettingsSheetSystem, TheAutostartBoxWritesAndRemovesTheQuotedRunValue) {

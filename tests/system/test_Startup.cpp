@@ -158,6 +158,8 @@ TEST_F(Startup, NoKeyEndsTheProgramAfterAMenuOrABoxOfItCloses) {
     PressKey(VK_RETURN);
     PressKey(VK_ESCAPE);
     PressKeyWithModifiers(VK_F4, false, true, false, false);
+    PressKey(VK_MENU);  // a bare Alt: no menu takes the next keys
+    PressKey(VK_RETURN);
     ASSERT_TRUE(program.RoundTrip());
     ASSERT_TRUE(program.IsRunning()) << "a key ended the program";
   }
