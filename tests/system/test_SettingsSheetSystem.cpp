@@ -338,8 +338,10 @@ TEST_F(SettingsSheetSystem, TheAutostartBoxWritesAndRemovesTheQuotedRunValue) {
   ASSERT_TRUE(program.Start());
   HWND sheet = OpenSheet(program, IDD_SETTINGS_MISC);
   ASSERT_TRUE(sheet);
-  EXPECT_TRUE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART)) << "on by default";
-  EXPECT_EQ(RunValue(), "<none>") << "nothing before OK";
+  // The defaults' flag is on, but the start-up list has no entry: the box says so.
+  EXPECT_FALSE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART));
+  Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);
+  ASSERT_TRUE(WaitFor([&] { return Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART); }));
   PressSheetButton(sheet, PSBTN_OK);
   ASSERT_TRUE(WaitUntilGone(sheet));
   ASSERT_TRUE(program.RoundTrip());
@@ -348,9 +350,11 @@ TEST_F(SettingsSheetSystem, TheAutostartBoxWritesAndRemovesTheQuotedRunValue) {
                            ("\"" + ProgramPath() + "\"").c_str(), -1),
             CSTR_EQUAL)
       << value;
+  EXPECT_TRUE(SavedSettings().AutoStartWithOS);
 
   sheet = OpenSheet(program, IDD_SETTINGS_MISC);
   ASSERT_TRUE(sheet);
+  EXPECT_TRUE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART));
   Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);
   ASSERT_TRUE(WaitFor([&] { return !Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART); }));
   PressSheetButton(sheet, PSBTN_OK);

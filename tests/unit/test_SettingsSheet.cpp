@@ -872,15 +872,38 @@ TEST_F(MiscPageTest, TheBoxWritesTheQuotedProgramPathAndUncheckingRemovesIt) {
   EXPECT_EQ(RunValue(), "<none>");
 }
 
+// The box shows the start-up list, not the flag: on a fresh profile the defaults'
+// flag is on while the list has no entry, and the box is clear; OK makes the flag
+// what the list holds.
+TEST_F(MiscPageTest, TheBoxShowsTheStartUpListAndTheFlagFollowsIt) {
+  for (const bool entry : {false, true}) {
+    SCOPED_TRACE(entry ? "an entry" : "no entry");
+    SetAutoStartEntry(entry);
+    working.AutoStartWithOS = !entry;
+    bool shown = !entry;
+    script.Clear();
+    script.Then([&] {
+      shown = Checked(Page(kMiscPage), IDC_MISC_AUTOSTART);
+      PressSheet(sheet->hwnd(), PSBTN_OK);
+    });
+    FinishWith(PSBTN_CANCEL);
+    EXPECT_GE(RunSheet(kMiscPage), 1);
+    EXPECT_EQ(shown, entry);
+    EXPECT_EQ(working.AutoStartWithOS, entry);
+    EXPECT_EQ(AutoStartEntryExists(), entry);
+  }
+}
+
 TEST_F(MiscPageTest, CancelAndAPageNeverShownTouchNeitherTheFlagNorTheRegistry) {
-  working.AutoStartWithOS = true;  // the defaults: checked, though no entry exists yet
+  working.AutoStartWithOS = true;  // the defaults, though no entry exists yet
   script.Then([&] { PressSheet(sheet->hwnd(), PSBTN_OK); });
   FinishWith(PSBTN_CANCEL);
   EXPECT_GE(RunSheet(kWorkspacesPage), 1);
   EXPECT_EQ(RunValue(), "<none>");
+  EXPECT_TRUE(working.AutoStartWithOS);
 
   script.Clear();
-  bool shown = false;
+  bool shown = true;
   script.Then([&] {
     shown = Checked(Page(kMiscPage), IDC_MISC_AUTOSTART);
     Click(Page(kMiscPage), IDC_MISC_AUTOSTART);
@@ -888,7 +911,7 @@ TEST_F(MiscPageTest, CancelAndAPageNeverShownTouchNeitherTheFlagNorTheRegistry) 
   });
   FinishWith(PSBTN_CANCEL);
   EXPECT_EQ(RunSheet(kMiscPage), 0);
-  EXPECT_TRUE(shown);
+  EXPECT_FALSE(shown);
   EXPECT_TRUE(working.AutoStartWithOS);
   EXPECT_EQ(RunValue(), "<none>");
 }
