@@ -570,6 +570,23 @@ TEST_F(SettingsSystem, WhatAKilledSaveLeftIsRemovedAtTheNextStart) {
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
 }
 
+// A save killed between its rename's two ends (the old file gone, the new text
+// whole beside it): the next start takes the new text as the file.
+TEST_F(SettingsSystem, AWholeNewTextWithoutTheFileIsTakenAtTheNextStart) {
+  const std::string whole = FormatSettingsFile(HandWritten());
+  CreateDirectoryA(ProgramFolder().c_str(), nullptr);
+  WriteFile(SettingsFile() + ".new", whole);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(FolderEntries(ProgramFolder()), std::set<std::string>{"settings.cfg"});
+  EXPECT_EQ(ReadFile(SettingsFile()), whole);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"))) << "no file dialog";
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
+  EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), whole) << "not the settings in force";
+  QuitNormally(program);
+}
+
 TEST_F(SettingsSystem, AThreeGibibyteFileAtTheStartIsKeptAsideAndTheProgramRuns) {
   CreateDirectoryA(ProgramFolder().c_str(), nullptr);
   ASSERT_TRUE(MakeSparseFile(SettingsFile(), 3LL << 30));
