@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/IApplicationPart.h"
-#include "app/UserNotice.h"
 #include "app/SettingsStorage.h"
+#include "app/UserNotice.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
 #include "notify/QuickInfoPart.h"
@@ -112,13 +112,16 @@ void Application::NoteStartFile(const StartLoad& load) {
   const char kTitle[] = "Settings file";
   if (load.file == StartFile::Damaged) {
     std::string text = "Could not read all of " + settingsPath;
-    if (load.warnings > 0) text += " (" + std::to_string(load.warnings) + (load.warnings == 1 ? " line" : " lines") + " skipped)";
+    if (load.warnings > 0) {
+      text += " (" + std::to_string(load.warnings) + (load.warnings == 1 ? " line" : " lines") + " skipped)";
+    }
     text += ": defaults stand in. Kept as " + std::string(PathFindFileNameA(settingsPath.c_str())) +
             ".bad before it is next saved.";
     PostUserNotice(mainWindow, kTitle, text);
   } else if (load.file == StartFile::Held) {
     PostUserNotice(mainWindow, kTitle,
-                   "Another program held " + settingsPath + " at start: the defaults are in force, the file is left as it is.");
+                   "Another program held " + settingsPath +
+                       " at start: the defaults are in force, the file is left as it is.");
   }
 }
 
