@@ -177,6 +177,25 @@ TEST_F(SystemMenuSystem, TheProgramsOwnSettingsSheetGetsTheMenuAndItsEntriesWork
   HWND sheet = sheet_test::OpenSheet(program);
   ASSERT_TRUE(sheet);
   const int height = Height(sheet);
+  // Under Wine the first keys after a window comes to the front can still go
+  // astray (its thread reads the keyboard again when it takes the X focus): keys
+  // are pressed for the sheet once one has been seen to reach its list.
+  SetForegroundWindow(sheet);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == sheet; }, 5000));
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof(gui);
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &gui));
+  HWND list = gui.hwndFocus;
+  ASSERT_EQ(ClassName(list), "ListBox");
+  const LRESULT first = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  bool keysArrive = false;
+  for (int attempt = 0; attempt < 10 && !keysArrive; ++attempt) {
+    PressKey(VK_DOWN);
+    keysArrive = WaitFor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) != first; }, 1000);
+  }
+  ASSERT_TRUE(keysArrive) << "no key reaches the sheet";
+  PressKey(VK_UP);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == first; }));
   auto menuShown = [&] { return !ProcessWindows(program.Pid(), "#32768", nullptr, true).empty(); };
   auto choose = [&](const std::vector<WORD>& keys) {
     SetForegroundWindow(sheet);

@@ -55,7 +55,7 @@ class MainWindow : public testing::Test {
   static void SetUpTestSuite() {
     redirect_ = new LocalAppDataOverride(FreshTestFolder("MainWindow"));
     dialog_ = new CMainDlg();
-    dialog_->Create(nullptr);
+    dialog_->Create();
   }
   static void TearDownTestSuite() {
     if (dialog_->IsWindow()) dialog_->Destroy();
@@ -108,7 +108,11 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
     return result;
   };
   // The identifiers of the default four workspaces and the roll entry are
-  // published at the start; the hidden main window itself gets no Handy menu.
+  // published at the start. A menu opening on a window with a system menu is
+  // answered: its Handy menu goes in; the hidden main window itself gets none.
+  TestWindow withMenu("With a system menu");
+  EXPECT_EQ(send(MenuInitialised, withMenu), handy::kAnswerBuild);
+  EXPECT_EQ(send(MenuClosed, withMenu), 0u);
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
   EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
 }
