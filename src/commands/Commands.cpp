@@ -36,7 +36,7 @@ bool MoveToCommand::Execute() {
   if (!desktops || desktops->WorkspaceCount() <= 1) return false;
   const HWND target = GetActiveTopLevelWindow();
   if (!IsWindow(target)) return true;
-  MoveToDialog::Open(targets_.mainWindow, target, desktops);  // frees itself when closed
+  MoveToDialog::Open(*desktops, targets_.mainWindow, target);  // frees itself when closed
   return true;
 }
 

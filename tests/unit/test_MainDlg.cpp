@@ -55,7 +55,7 @@ class MainWindow : public testing::Test {
   static void SetUpTestSuite() {
     redirect_ = new LocalAppDataOverride(FreshTestFolder("MainWindow"));
     dialog_ = new CMainDlg();
-    dialog_->Create(nullptr);
+    dialog_->Create();
   }
   static void TearDownTestSuite() {
     if (dialog_->IsWindow()) dialog_->Destroy();
@@ -107,12 +107,14 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
                                     5000, &result));
     return result;
   };
-  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61389u) << "nothing handed out yet";
-  // A menu opening on a window with a system menu (its own will do) hands out the
-  // identifiers of the default four workspaces and the roll entry.
-  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
-  EXPECT_EQ(send(MenuClosed, dialog_->hwnd()), 0u);
+  // The identifiers of the default four workspaces and the roll entry are
+  // published at the start. A menu opening on a window with a system menu is
+  // answered: its Handy menu goes in; the hidden main window itself gets none.
+  TestWindow withMenu("With a system menu");
+  EXPECT_EQ(send(MenuInitialised, withMenu), handy::kAnswerBuild);
+  EXPECT_EQ(send(MenuClosed, withMenu), 0u);
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
+  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
 }
 
 // A visible balloon of the notification area (the shell's own window).
