@@ -43,10 +43,16 @@ void MirrorForCrash(const std::vector<RollRecord>& records) {
   InterlockedExchange(&g_crashTable, table);
 }
 
-}  // namespace
-
+// Still the strip of a roll that left it at `rolled`: the same size, wherever it
+// stands now.
 bool IsStillAStrip(const RECT& now, const RECT& rolled) {
   return Width(now) == Width(rolled) && Height(now) == Height(rolled);
+}
+
+}  // namespace
+
+void RollStore::Mirror() const {
+  if (forCrash_) MirrorForCrash(records_);
 }
 
 bool RollStore::IsRolled(HWND window) const {
@@ -79,7 +85,7 @@ void RollStore::Toggle(HWND window) {
     } else {
       records_.push_back(RollRecord{current, predicted, window});
     }
-    MirrorForCrash(records_);
+    Mirror();
   }
   if (unroll) {
     Resize(window, current, Width(before), Height(before));
@@ -88,7 +94,7 @@ void RollStore::Toggle(HWND window) {
     std::lock_guard<std::mutex> guard(lock_);
     auto it = std::find_if(records_.begin(), records_.end(), [&](const RollRecord& r) { return r.window == window; });
     if (it != records_.end()) it->rolled = rolled;
-    MirrorForCrash(records_);
+    Mirror();
   }
   Changed();
 }
@@ -98,7 +104,7 @@ void RollStore::UnrollAll() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     records.swap(records_);
-    MirrorForCrash(records_);
+    Mirror();
   }
   for (const RollRecord& r : records) {
     RECT now;
@@ -128,7 +134,7 @@ void RollStore::Changed() {
 }
 
 RollStore& SharedRollStore() {
-  static RollStore* store = new RollStore();  // never freed: the hook thread may outlive main
+  static RollStore* store = new RollStore(true);  // never freed: the hook thread may outlive main
   return *store;
 }
 

@@ -22,6 +22,9 @@ struct RollRecord {
 
 class RollStore {
  public:
+  // forCrash: the crash handlers unroll this store's windows (the shared store).
+  explicit RollStore(bool forCrash = false) : forCrash_(forCrash) {}
+
   // The window exists, has a record, and still has the rectangle of its last roll.
   bool IsRolled(HWND window) const;
   // Rolls the window, or unrolls it when it is rolled; nothing for a dead handle.
@@ -37,7 +40,10 @@ class RollStore {
 
  private:
   void Changed();
+  // Under the lock: the records as the crash handlers read them.
+  void Mirror() const;
 
+  const bool forCrash_;
   mutable std::mutex lock_;
   // Kept in order of the first roll; removed only when the window is unrolled.
   std::vector<RollRecord> records_;
@@ -46,10 +52,6 @@ class RollStore {
 
 // The store of the process.
 RollStore& SharedRollStore();
-
-// Whether a window whose rectangle is now `now` is still the strip of a roll that
-// left it at `rolled`: the same size, wherever it stands.
-bool IsStillAStrip(const RECT& now, const RECT& rolled);
 
 // For the crash handlers: gives every window of the shared store that is still a
 // strip its size back, without waiting on it, without a lock and without
