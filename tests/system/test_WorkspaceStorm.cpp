@@ -179,6 +179,7 @@ TEST_F(WorkspaceStorm, KillsAtRandomMomentsLoseNoWindowAndTheLastQuitShowsThemAl
                   missing.end());
     EXPECT_TRUE(missing.empty()) << missing.size() << " hidden windows not in the state file:" << Titles(missing);
 
+    for (const std::string& b : ShownBalloons()) std::printf("BALLOON at kill [%s]\n", b.c_str());
     program = std::make_unique<ProgramProcess>();
     ASSERT_TRUE(program->Start());
     std::vector<HWND> hidden;
@@ -194,6 +195,7 @@ TEST_F(WorkspaceStorm, KillsAtRandomMomentsLoseNoWindowAndTheLastQuitShowsThemAl
   EXPECT_TRUE(WaitFor([&] { return (hidden = Hidden()).empty(); }, kRestoreBudgetMs))
       << hidden.size() << " windows still hidden after Quit:" << Titles(hidden);
   std::printf("%d presses, %zu windows at the end\n", presses, Windows().size());
+  for (const std::string& b : ShownBalloons()) std::printf("BALLOON [%s]\n", b.c_str());
 }
 
 }  // namespace
