@@ -31,9 +31,10 @@ struct MouseLog {
   LONGLONG lastMoveTime = 0;  // QueryPerformanceCounter when it arrived
 };
 
-// A captioned window of this thread that keeps a MouseLog; deaf to a bare Alt's
-// keyboard-menu request. With a dialog frame it is a real dialog ("#32770")
-// without a sizing border.
+// A captioned window of this thread that keeps a MouseLog and counts its
+// keyboard-menu requests (KeyMenuRequests of the harness); otherwise an ordinary
+// application's window, which a bare Alt puts into keyboard-menu mode. With a
+// dialog frame it is a real dialog ("#32770") without a sizing border.
 class MouseLogWindow {
  public:
   enum class Kind { Sizable, FixedDialog };
@@ -48,14 +49,20 @@ class MouseLogWindow {
   RECT Rect() const;
   // Puts it in front with the keyboard focus and waits until it is.
   bool Activate() const;
+  // Refuses a bare Alt's keyboard-menu request from here on (still counting it):
+  // only for a test that presses Alt without a gesture and does not look at what
+  // follows. The mode would hold this thread, the test's own, in the menu's loop.
+  void RefuseBareAlt() { refuseBareAlt_ = true; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static bool Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam);
+  static void Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam);
+  bool Refuses(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
 
   HWND hwnd_ = nullptr;
   MouseLog log_;
+  bool refuseBareAlt_ = false;
 };
 
 bool SameRect(const RECT& a, const RECT& b);
