@@ -213,24 +213,27 @@ TEST_F(MouseTools, AnAltGestureLeavesTheWindowNoBareAltTapWhileAPlainTapStaysOne
   EXPECT_EQ(watcher.RequestsDuring(1, [] { PressKey(VK_MENU); }), 1) << "a plain Alt tap after the gestures";
 }
 
-// With both Alt keys down, the first one let go leaves the trigger held: the drag
-// goes on, and neither release is a bare tap for the window.
-TEST_F(MouseTools, ADragGoesOnWhenOneOfTwoAltKeysIsLetGo) {
+// With both Alt keys down, one let go leaves the trigger held: before a drag, the
+// drag still begins; in the middle of it, the drag goes on. No release of either
+// is a bare tap for the window.
+TEST_F(MouseTools, OneOfTwoAltKeysLetGoLeavesTheTriggerHeld) {
   MenuWatcher watcher;
   ASSERT_TRUE(watcher.Start());
   const RECT before = watcher.Rect();
   const POINT grab{before.left + 150, before.top + 150};
-  const long requests = watcher.RequestsDuring(2, [&] {
+  const long requests = watcher.RequestsDuring(3, [&] {
     SendKey(VK_LMENU, true);
     SendKey(VK_RMENU, true);
+    SendKey(VK_LMENU, false);
     SendMouse(grab);
     SendMouse(grab, MOUSEEVENTF_LEFTDOWN);
     SendMouse(Add(grab, 30, 20));
-    SendKey(VK_LMENU, false);
+    SendKey(VK_LMENU, true);
+    SendKey(VK_RMENU, false);
     SendMouse(Add(grab, 45, 30));
     SendMouse(Add(grab, 60, 40));
     SendMouse(Add(grab, 60, 40), MOUSEEVENTF_LEFTUP);
-    SendKey(VK_RMENU, false);
+    SendKey(VK_LMENU, false);
   });
   EXPECT_TRUE(Reaches(watcher.Window(), Offset(before, 60, 40)));
   EXPECT_EQ(requests, 0);
