@@ -43,6 +43,38 @@ void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps) {
   SendMouse(to, upFlag);
 }
 
+namespace {
+LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) { return CallNextHookEx(nullptr, code, wParam, lParam); }
+}  // namespace
+
+DWORD WINAPI PointerEchoGuard::Run(LPVOID param) {
+  auto* self = static_cast<PointerEchoGuard*>(param);
+  MSG msg;
+  PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, &PassOn, GetModuleHandleA(nullptr), 0);
+  self->hooked_ = hook != nullptr;
+  SetEvent(self->ready_);
+  while (hook && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  }
+  if (hook) UnhookWindowsHookEx(hook);
+  return 0;
+}
+
+PointerEchoGuard::PointerEchoGuard() {
+  ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  thread_ = CreateThread(nullptr, 0, &Run, this, 0, &threadId_);
+  if (thread_) WaitForSingleObject(ready_, 10000);
+}
+
+PointerEchoGuard::~PointerEchoGuard() {
+  if (thread_) {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+  }
+  if (ready_) CloseHandle(ready_);
+}
+
 bool ParkPointer() {
   const RECT work = WorkArea();
   return MoveCursorTo((work.left + work.right) / 2, (work.bottom + GetSystemMetrics(SM_CYSCREEN)) / 2);

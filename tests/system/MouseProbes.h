@@ -23,6 +23,29 @@ void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps = 8)
 // Called with no key held.
 bool ParkPointer();
 
+// While it lives, a low-level mouse hook on a thread of its own passes every mouse
+// event on. Without any such hook on the desktop, Wine's SendInput warps the X
+// pointer to each point, the X server echoes the warp, and the Wine desktop's
+// process hands the echo on as a move of its own: late when it is busy (as it is
+// while a switch takes buttons off its taskbar), when it takes the pointer back to
+// an earlier point and, merged into the move sent after it, swallows that one.
+// With a hook, the X pointer stays where it is and no echo comes.
+class PointerEchoGuard {
+ public:
+  PointerEchoGuard();
+  ~PointerEchoGuard();
+  PointerEchoGuard(const PointerEchoGuard&) = delete;
+  PointerEchoGuard& operator=(const PointerEchoGuard&) = delete;
+  bool Active() const { return hooked_; }
+
+ private:
+  static DWORD WINAPI Run(LPVOID self);
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+  HANDLE ready_ = nullptr;
+  bool hooked_ = false;
+};
+
 // What a window got from the mouse.
 struct MouseLog {
   LONG leftDowns = 0, leftUps = 0, rightDowns = 0, rightUps = 0, middleDowns = 0, wheels = 0;

@@ -407,6 +407,9 @@ TEST_F(MouseTools, MouseEventsGoOnDuringASwitchThatWaitsForAHungApplication) {
   ASSERT_TRUE(watch.Activate());
   POINT points[24];
   for (int i = 0; i < 24; ++i) points[i] = {760 + 12 * i, 560 + 5 * (i % 7)};
+  // Wine's late echoes of its pointer warps would take moves of the test's own.
+  const PointerEchoGuard noEchoes;
+  ASSERT_TRUE(noEchoes.Active());
   SendMouse({750, 550});
 
   PressKeyWithModifiers('2', false, false, false, true);
