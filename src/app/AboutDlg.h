@@ -1,5 +1,8 @@
-// The About box: product name, version and a link to the web site.
+// The About box: the program's icon, name and version, and a link to the read-me
+// that comes with it, when it lies beside the program.
 #pragma once
+
+#include <string>
 
 #include "app/DialogMixins.h"
 #include "win/Dialog.h"
@@ -7,6 +10,8 @@
 
 class CAboutDlg : public win::Dialog, public DlgColorMixin<CAboutDlg>, public TitleFontSupport {
  public:
+  static constexpr char kReadMeName[] = "ReadMe-Windows.txt";
+
   CAboutDlg();
   const win::HyperLink& Link() const { return link_; }
 
@@ -14,5 +19,9 @@ class CAboutDlg : public win::Dialog, public DlgColorMixin<CAboutDlg>, public Ti
   INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
+  void OnInitDialog();
+  // Without a read-me its line goes, and what lies below moves up into its place.
+  void DropLink();
+
   win::HyperLink link_;
 };

@@ -37,7 +37,7 @@ bool MoveToCommand::Execute() {
   if (!app.virtualDesktops || app.virtualDesktops->WorkspaceCount() <= 1) return false;
   const HWND target = GetActiveTopLevelWindow();
   if (!IsWindow(target)) return true;
-  MoveToDialog::Open(app.mainWindow, target);  // frees itself when closed
+  MoveToDialog::Open(*app.virtualDesktops, app.mainWindow, target);  // frees itself when closed
   return true;
 }
 

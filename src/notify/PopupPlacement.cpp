@@ -1,5 +1,7 @@
 #include "notify/PopupPlacement.h"
 
+#include <algorithm>
+
 RECT PlacePopup(int width, int height, const RECT& workArea, int placement, const RECT* remembered) {
   if (remembered) {
     RECT rect{remembered->left, remembered->top, remembered->left + width, remembered->top + height};
@@ -7,30 +9,30 @@ RECT PlacePopup(int width, int height, const RECT& workArea, int placement, cons
     if (rect.bottom > workArea.bottom) OffsetRect(&rect, 0, workArea.bottom - rect.bottom);
     return rect;
   }
-  const LONG workWidth = workArea.right - workArea.left;
-  const LONG workHeight = workArea.bottom - workArea.top;
-  const bool wideEnough = workWidth > width;
-  const bool highEnough = workHeight > height;
-  LONG left = 0;
-  LONG top = 0;
+  const RECT inner{workArea.left + kPopupMargin, workArea.top + kPopupMargin, workArea.right - kPopupMargin,
+                   workArea.bottom - kPopupMargin};
+  LONG left = inner.left;
+  LONG top = inner.top;
   switch (placement) {
     case 0:  // bottom-left
-      if (highEnough) top = workArea.bottom - height;
+      top = inner.bottom - height;
       break;
     case 1:  // bottom-right
-      if (wideEnough) left = workArea.right - width;
-      if (highEnough) top = workArea.bottom - height;
+      left = inner.right - width;
+      top = inner.bottom - height;
       break;
     case 3:  // top-right
-      if (wideEnough) left = workArea.right - width;
+      left = inner.right - width;
       break;
     case 4:  // centre
-      if (wideEnough) left = (workArea.right - width) / 2;
-      if (highEnough) top = (workArea.bottom - height) / 2;
+      left = workArea.left + (workArea.right - workArea.left - width) / 2;
+      top = workArea.top + (workArea.bottom - workArea.top - height) / 2;
       break;
     default:  // 2 top-left, and values that name no placement
       break;
   }
+  left = std::max(left, inner.left);
+  top = std::max(top, inner.top);
   return RECT{left, top, left + width, top + height};
 }
 

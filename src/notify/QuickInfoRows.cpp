@@ -8,46 +8,44 @@ namespace {
 
 QuickInfoRow Separator() { return QuickInfoRow(); }
 
-// Values outside 1-3 name no button the mouse enhancement reacts to, like None.
-bool IsButtonAssigned(MouseButton button) {
-  const int value = static_cast<int>(button);
-  return value >= 1 && value <= 3;
-}
-
-QuickInfoRow ButtonRow(const char* label, const std::string& trigger, MouseButton button) {
+QuickInfoRow GestureRow(const char* label, const std::string& gesture) {
   QuickInfoRow row;
   row.label = label;
-  row.value = trigger + " + " + ButtonText(button) + " mouse button";
+  row.value = gesture;
   return row;
 }
 
-QuickInfoRow CommandRow(int id, const std::vector<Hotkey>& hotkeys, const std::vector<Hotkey>& refused) {
+// The commands that act on the active window: a click on the card has none to act on.
+bool ActsOnActiveWindow(int id) {
+  return id == MoveToCommandId || id == MinimizeWindowCommandId || id == MaximizeWindowCommandId ||
+         id == WindowRollCommandId;
+}
+
+const Hotkey* FirstHotkey(int id, const std::vector<Hotkey>& hotkeys) {
+  for (const Hotkey& hotkey : hotkeys) {
+    if (hotkey.command == id) return &hotkey;
+  }
+  return nullptr;
+}
+
+QuickInfoRow CommandRow(int id, std::string label, const Settings& settings, const std::vector<Hotkey>& refused) {
   QuickInfoRow row;
-  row.label = CommandName(id);
-  // The commands that act on the active window cannot run from a click on the card.
-  if (id == MoveToCommandId || id == WindowRollCommandId) {
+  row.label = std::move(label);
+  if (ActsOnActiveWindow(id)) {
     row.rowCommand = id;
   } else {
     row.labelAction = id;
   }
-  for (const Hotkey& hotkey : hotkeys) {
-    if (hotkey.command == id) {
-      row.value = BindingDisplayText(hotkey, refused);
-      return row;
-    }
+  if (const Hotkey* hotkey = FirstHotkey(id, settings.Hotkeys)) {
+    row.value = BindingDisplayText(*hotkey, refused);
+  } else {
+    row.value = "None";
+    row.valueAction = kActionKeyboardPage;
   }
-  row.value = "None";
-  row.valueAction = kActionKeyboardPage;
   return row;
 }
 
-}  // namespace
-
-std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std::vector<Hotkey>& refused) {
-  std::vector<QuickInfoRow> rows;
-  rows.push_back(Separator());
-
-  const MouseSettings& mouse = settings.Mouse;
+void AddMouseRows(const MouseSettings& mouse, std::vector<QuickInfoRow>& rows) {
   // Every trigger outside 0-5 leaves the mouse enhancement off, not just 6.
   if (!IsTriggerEnabled(mouse.TriggerKey)) {
     QuickInfoRow row;
@@ -55,17 +53,61 @@ std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std
     row.value = "Disabled";
     row.labelAction = kActionMousePage;
     rows.push_back(row);
-  } else {
-    const std::string trigger = TriggerText(mouse.TriggerKey);
-    if (IsButtonAssigned(mouse.MoveButton)) rows.push_back(ButtonRow("Move Window", trigger, mouse.MoveButton));
-    if (IsButtonAssigned(mouse.ResizeButton)) rows.push_back(ButtonRow("Resize Window", trigger, mouse.ResizeButton));
+    return;
+  }
+  const MouseTrigger trigger = mouse.TriggerKey;
+  const struct {
+    const char* label;
+    std::string gesture;  // empty: not set
+  } gestures[] = {
+      {"Move window", ButtonGestureText(trigger, mouse.MoveButton, "drag")},
+      {"Resize window", ButtonGestureText(trigger, mouse.ResizeButton, "drag")},
+      {"Roll up/down window", ButtonGestureText(trigger, mouse.RollupButton, "click")},
+      {"Maximize window", WheelGestureText(trigger, mouse.Maximize)},
+      {"Minimize window", WheelGestureText(trigger, mouse.Minimize)},
+  };
+  for (const auto& g : gestures) {
+    if (!g.gesture.empty()) rows.push_back(GestureRow(g.label, g.gesture));
+  }
+}
+
+// The most used commands are listed with or without a hotkey, so that a missing
+// one is a link to the keyboard page; every other command only with one.
+bool AlwaysListed(int id) { return id == PrevDesktopCommandId || id == NextDesktopCommandId || id == MoveToCommandId; }
+
+bool SwitchesWorkspace(int id) { return id >= SwitchToDesktopCommandId && id < SwitchToDesktopCommandId + 10; }
+
+}  // namespace
+
+std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std::vector<Hotkey>& refused) {
+  std::vector<QuickInfoRow> rows;
+  rows.push_back(Separator());
+  AddMouseRows(settings.Mouse, rows);
+
+  rows.push_back(Separator());
+  // Every workspace by its name; ten are the most there are commands for.
+  for (size_t i = 0; i < settings.Workspaces.size() && i < 10; ++i) {
+    const int id = SwitchToDesktopCommandId + static_cast<int>(i);
+    rows.push_back(CommandRow(id, "Switch to " + settings.Workspaces[i], settings, refused));
   }
 
   rows.push_back(Separator());
   for (int id : {PrevDesktopCommandId, NextDesktopCommandId, MoveToCommandId}) {
-    rows.push_back(CommandRow(id, settings.Hotkeys, refused));
+    rows.push_back(CommandRow(id, CommandName(id), settings, refused));
   }
-  rows.push_back(Separator());
-  for (int n = 0; n < 4; ++n) rows.push_back(CommandRow(SwitchToDesktopCommandId + n, settings.Hotkeys, refused));
+  for (int id = 0; !CommandName(id).empty(); ++id) {
+    if (SwitchesWorkspace(id) || AlwaysListed(id) || !FirstHotkey(id, settings.Hotkeys)) continue;
+    rows.push_back(CommandRow(id, CommandName(id), settings, refused));
+  }
   return rows;
+}
+
+int QuickInfoRowsTop(int textHeight) { return textHeight + 9; }
+
+int QuickInfoRowHeight(int textHeight) { return textHeight + 3; }
+
+int QuickInfoCardHeight(const std::vector<QuickInfoRow>& rows, int textHeight) {
+  int height = QuickInfoRowsTop(textHeight);
+  for (const QuickInfoRow& row : rows) height += row.IsSeparator() ? kQuickInfoSeparatorHeight : QuickInfoRowHeight(textHeight);
+  return height + kQuickInfoBottomAir;
 }

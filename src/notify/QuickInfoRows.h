@@ -1,5 +1,5 @@
 // The lines of the quick help card, built from a settings record: the mouse
-// gestures, then the hotkeys of the most used commands. Plain values.
+// gestures as they are set, every workspace, then the commands. Plain values.
 #pragma once
 
 #include <windows.h>
@@ -9,12 +9,13 @@
 
 #include "settings/Settings.h"
 
-// What a click on a row's text does: 0-17 run that command, the others open the
-// settings sheet.
+// What a click on a row's text does: a command identifier (0 and up) runs that
+// command; these open the settings sheet, or do nothing. Negative, so that no
+// command the table gains later is taken for one of them.
 enum QuickInfoAction : int {
-  kActionMousePage = 19,     // the mouse page
-  kActionKeyboardPage = 20,  // the keyboard page with the row's command selected
-  kNoAction = 21,
+  kNoAction = -1,
+  kActionMousePage = -2,     // the mouse page
+  kActionKeyboardPage = -3,  // the keyboard page with the row's command selected
 };
 
 struct QuickInfoRow {
@@ -33,3 +34,11 @@ struct QuickInfoRow {
 
 // refused: the bindings the system would not register; their hotkeys are marked.
 std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std::vector<Hotkey>& refused = {});
+
+// The card's vertical measures for a text line of this height (pixels): where the
+// rows start, how high a row is, and the height of the card that holds them all.
+constexpr int kQuickInfoSeparatorHeight = 4;
+constexpr int kQuickInfoBottomAir = 8;
+int QuickInfoRowsTop(int textHeight);
+int QuickInfoRowHeight(int textHeight);
+int QuickInfoCardHeight(const std::vector<QuickInfoRow>& rows, int textHeight);

@@ -1,10 +1,12 @@
 #include "notify/QuickInfoWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Application.h"
 #include "commands/Commands.h"
 #include "commands/HotkeysSupportPart.h"
+#include "notify/PopupPlacement.h"
 
 namespace {
 
@@ -25,11 +27,15 @@ int TextWidth(HDC dc, HFONT font, const std::string& text) {
   return size.cx;
 }
 
+// Names are drawn as they are written: "&" is no mnemonic prefix here.
 void DrawLine(HDC dc, HFONT font, COLORREF color, const std::string& text, RECT rect, UINT format) {
   win::SelectScope select(dc, font);
   SetTextColor(dc, color);
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_NOPREFIX);
 }
+
+// Room left between a label and its value.
+const int kLabelValueGap = 12;
 
 }  // namespace
 
@@ -57,16 +63,27 @@ win::WindowClass QuickInfoWindow::GetWindowClass() const {
   return cls;
 }
 
-RECT QuickInfoWindow::CalcWindowRect() {
-  RECT workArea{0, 0, 0, 0};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-  return RECT{workArea.right - kWidth, workArea.bottom - kHeight, workArea.right, workArea.bottom};
+int QuickInfoWindow::TextHeight(HDC dc) const {
+  win::SelectScope select(dc, titleFont.Get());
+  SIZE probe{0, 0};
+  GetTextExtentPoint32A(dc, "jW^", 3, &probe);
+  return probe.cy;
 }
 
-void QuickInfoWindow::BeforeShow() {
+RECT QuickInfoWindow::CalcWindowRect() {
   Application& app = Application::Instance();
   auto* hotkeys = dynamic_cast<HotkeysSupportPart*>(app.FindPart("Hotkeys"));
   rows = BuildQuickInfoRows(app.settings, hotkeys ? hotkeys->Refused() : std::vector<Hotkey>());
+  int height = 0;
+  {
+    const win::WindowDC dc(hwnd());
+    height = QuickInfoCardHeight(rows, TextHeight(dc));
+  }
+  RECT workArea{0, 0, 0, 0};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+  // Never higher than the work area holds: the last rows give way, not the title.
+  height = std::min<int>(height, workArea.bottom - workArea.top - 2 * kPopupMargin);
+  return PlacePopup(kWidth, height, workArea, kPlaceBottomRight, nullptr);
 }
 
 void QuickInfoWindow::DrawContent(HDC dc, const RECT& rect) {
@@ -82,25 +99,20 @@ void QuickInfoWindow::DrawContent(HDC dc, const RECT& rect) {
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
   }
 
-  SIZE probe{0, 0};
-  {
-    win::SelectScope select(dc, titleFont.Get());
-    GetTextExtentPoint32A(dc, "jW^", 3, &probe);
-  }
-  const int h = probe.cy;
+  const int h = TextHeight(dc);
   DrawLine(dc, titleFont, kTextColor, "Quintessador quick help", RECT{r.left + 3, 3, r.right - 3, h + 6},
            DT_SINGLELINE | DT_RIGHT);
 
-  int y = h + 9;
-  const int rowHeight = h + 3;
+  int y = QuickInfoRowsTop(h);
+  const int rowHeight = QuickInfoRowHeight(h);
   win::Pen grey(CreatePen(PS_SOLID, 2, RGB(192, 192, 192)));
   win::SelectScope greyPen(dc, grey.Get());
   for (QuickInfoRow& row : rows) {
     if (row.IsSeparator()) {
-      y += 2;
+      y += kQuickInfoSeparatorHeight / 2;
       MoveToEx(dc, r.left, y, nullptr);
       LineTo(dc, r.right, y);
-      y += 2;
+      y += kQuickInfoSeparatorHeight / 2;
       continue;
     }
     const RECT rr{r.left + 3, y, r.right - 3, y + rowHeight};
@@ -108,12 +120,18 @@ void QuickInfoWindow::DrawContent(HDC dc, const RECT& rect) {
     SetRectEmpty(&row.valueRect);
     const bool labelLink = row.labelAction != kNoAction;
     const bool valueLink = row.valueAction != kNoAction;
-    DrawLine(dc, labelLink ? linkFont : plainFont, labelLink ? kLinkColor : kTextColor, row.label, rr,
-             DT_SINGLELINE);
-    DrawLine(dc, valueLink ? linkFont : valueFont, valueLink ? kLinkColor : kTextColor, row.value, rr,
-             DT_SINGLELINE | DT_RIGHT);
-    if (labelLink) SetRect(&row.labelRect, rr.left, rr.top, rr.left + TextWidth(dc, linkFont, row.label), rr.bottom);
-    if (valueLink) SetRect(&row.valueRect, rr.right - TextWidth(dc, linkFont, row.value), rr.top, rr.right, rr.bottom);
+    HFONT labelFont = labelLink ? linkFont.Get() : plainFont.Get();
+    HFONT valueTextFont = valueLink ? linkFont.Get() : valueFont.Get();
+    const int valueWidth = std::min<int>(TextWidth(dc, valueTextFont, row.value), rr.right - rr.left);
+    // A long name gives way to its hotkey, ending in an ellipsis.
+    const RECT labelRoom{rr.left, rr.top, std::max<LONG>(rr.left, rr.right - valueWidth - kLabelValueGap), rr.bottom};
+    DrawLine(dc, labelFont, labelLink ? kLinkColor : kTextColor, row.label, labelRoom, DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawLine(dc, valueTextFont, valueLink ? kLinkColor : kTextColor, row.value, rr, DT_SINGLELINE | DT_RIGHT);
+    if (labelLink) {
+      const int labelWidth = std::min<int>(TextWidth(dc, linkFont, row.label), labelRoom.right - labelRoom.left);
+      SetRect(&row.labelRect, rr.left, rr.top, rr.left + labelWidth, rr.bottom);
+    }
+    if (valueLink) SetRect(&row.valueRect, rr.right - valueWidth, rr.top, rr.right, rr.bottom);
     y += rowHeight;
   }
 }

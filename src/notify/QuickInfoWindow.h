@@ -1,7 +1,8 @@
 // The quick help card: a popup in the bottom-right corner of the work area that
-// lists the mouse gestures and the hotkeys of the most used commands. Command
-// names are links that run the command; a missing hotkey ("None") and a disabled
-// mouse enhancement are links into the settings.
+// lists the mouse gestures, every workspace and the commands with their hotkeys,
+// as high as its rows need. Command names are links that run the command; a
+// missing hotkey ("None") and a disabled mouse enhancement are links into the
+// settings.
 #pragma once
 
 #include <vector>
@@ -15,16 +16,14 @@ int FontHeightForPoints(double points, int dpi);
 class QuickInfoWindow : public PopupAlarmWindow {
  public:
   static constexpr int kWidth = 400;
-  static constexpr int kHeight = 280;
 
   QuickInfoWindow();
   ~QuickInfoWindow() override;
 
-  // Always the kWidth x kHeight corner at the work area's bottom right.
+  // Rebuilds the rows from the settings in force now; the card is kWidth wide and
+  // as high as they need, in the work area's bottom-right corner.
   RECT CalcWindowRect() override;
   void DrawContent(HDC dc, const RECT& rect) override;
-  // Rebuilds the rows from the settings in force now.
-  void BeforeShow() override;
 
   // The action of the link text under the cursor; kNoAction when there is none.
   int HitTest() const;
@@ -40,6 +39,8 @@ class QuickInfoWindow : public PopupAlarmWindow {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
+  // The height of a line of the title, which sets the rows' height too.
+  int TextHeight(HDC dc) const;
   // The row whose link text is under the cursor and the action of that text.
   const QuickInfoRow* RowAtCursor(int* action) const;
   void RunAction(const QuickInfoRow& row, int action);

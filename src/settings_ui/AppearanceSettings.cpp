@@ -2,15 +2,53 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "notify/PopupAlarmWindow.h"
 #include "resource.h"
 
-AppearanceSettings::AppearanceSettings(InformWindowSettings& record, HWND page)
-    : win::Dialog(IDD_INFORM_APPEARANCE), record_(record), page_(page) {}
+namespace {
+
+const int kGap = 8;  // between the dialog and what it keeps clear of
+
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+
+// Within [low, high]; low when the range is empty.
+LONG Clamped(LONG value, LONG low, LONG high) { return std::max(low, std::min(value, high)); }
+
+}  // namespace
+
+POINT PlaceClearOf(SIZE box, const RECT& avoid, const RECT& workArea) {
+  const LONG alongX = Clamped(avoid.left, workArea.left, workArea.right - box.cx);
+  const LONG alongY = Clamped(avoid.top, workArea.top, workArea.bottom - box.cy);
+  const POINT candidates[] = {
+      {alongX, avoid.bottom + kGap},          // below
+      {alongX, avoid.top - kGap - box.cy},    // above
+      {avoid.right + kGap, alongY},           // right
+      {avoid.left - kGap - box.cx, alongY},   // left
+  };
+  for (const POINT& p : candidates) {
+    const RECT r{p.x, p.y, p.x + box.cx, p.y + box.cy};
+    if (Inside(r, workArea)) return p;
+  }
+  return POINT{alongX, Clamped(avoid.bottom + kGap, workArea.top, workArea.bottom - box.cy)};
+}
+
+AppearanceSettings::AppearanceSettings(InformWindowSettings& record, HWND page, const RECT& keepVisible)
+    : win::Dialog(IDD_INFORM_APPEARANCE), record_(record), original_(record), page_(page), keepVisible_(keepVisible) {}
 
 void AppearanceSettings::OnInitDialog() {
+  RECT own;
+  GetWindowRect(hwnd(), &own);
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  MONITORINFO monitor{sizeof(monitor)};
+  if (GetMonitorInfoA(MonitorFromRect(&keepVisible_, MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
+  const POINT at = PlaceClearOf(SIZE{own.right - own.left, own.bottom - own.top}, keepVisible_, work);
+  SetWindowPos(hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
   // "Automatic" shows the colour the notification draws for it.
   const struct {
     CColorButton* button;
@@ -37,14 +75,40 @@ void AppearanceSettings::ReportChange() {
   if (page_) SendMessageA(page_, kAppearanceChanged, 0, 0);
 }
 
-void AppearanceSettings::OnSelectFont() {
+void AppearanceSettings::Revert() {
+  record_ = original_;
+  ReportChange();
+}
+
+namespace {
+
+// The font the record draws with, as the font dialog takes it: the face the
+// system really uses for it (the nearest one when the record's is missing) and
+// its character height, which the dialog turns into the size in points.
+LOGFONTA FontInForce(const InformWindowSettings& record) {
   LOGFONTA lf{};
-  lstrcpynA(lf.lfFaceName, record_.FontFamily.c_str(), LF_FACESIZE);
-  lf.lfHeight = record_.FontSize;
-  lf.lfWeight = record_.IsFontBold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = record_.IsFontItalic ? TRUE : FALSE;
-  lf.lfUnderline = record_.IsFontUnderline ? TRUE : FALSE;
+  lstrcpynA(lf.lfFaceName, record.FontFamily.c_str(), LF_FACESIZE);
+  lf.lfHeight = record.FontSize;
+  lf.lfWeight = record.IsFontBold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = record.IsFontItalic ? TRUE : FALSE;
+  lf.lfUnderline = record.IsFontUnderline ? TRUE : FALSE;
   lf.lfCharSet = DEFAULT_CHARSET;
+  const win::Font font(CreatePopupFont(record.FontFamily, record.FontSize, record.IsFontBold, record.IsFontItalic,
+                                       record.IsFontUnderline));
+  const win::WindowDC screen(nullptr);
+  if (!font || !screen.Get()) return lf;
+  const win::SelectScope select(screen, font.Get());
+  char face[LF_FACESIZE] = "";
+  TEXTMETRICA metrics{};
+  if (GetTextFaceA(screen, LF_FACESIZE, face) > 0) lstrcpynA(lf.lfFaceName, face, LF_FACESIZE);
+  if (GetTextMetricsA(screen, &metrics)) lf.lfHeight = -(metrics.tmHeight - metrics.tmInternalLeading);
+  return lf;
+}
+
+}  // namespace
+
+void AppearanceSettings::OnSelectFont() {
+  LOGFONTA lf = FontInForce(record_);
   CHOOSEFONTA choose{};
   choose.lStructSize = sizeof(choose);
   choose.hwndOwner = hwnd();
@@ -95,9 +159,13 @@ INT_PTR AppearanceSettings::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam
           if (HIWORD(wParam) == BN_CLICKED) OnSelectFont();
           handled = true;
           return 0;
+        case IDCANCEL:  // also Escape and the close box
+          Revert();
+          EndDialog(IDCANCEL);
+          handled = true;
+          return 0;
         case IDOK:
-        case IDCANCEL:
-          EndDialog(LOWORD(wParam));
+          EndDialog(IDOK);
           handled = true;
           return 0;
         default:

@@ -268,7 +268,8 @@ void ColorPopup::Highlight(int entry) {
   if (entry == highlighted_) return;
   const int previous = highlighted_;
   highlighted_ = entry;
-  for (int e : {previous, entry}) {
+  // The chosen entry shows its mark only while nothing else is highlighted.
+  for (int e : {previous, entry, chosen_}) {
     const RECT r = EntryRect(e);
     InvalidateRect(hwnd(), &r, FALSE);
   }
@@ -306,7 +307,9 @@ void ColorPopup::Paint(HDC dc) {
 
 void ColorPopup::PaintEntry(HDC dc, int entry) {
   const RECT r = EntryRect(entry);
-  if (entry == highlighted_ || entry == chosen_) {
+  // One entry at a time is marked: the highlighted one, or else the chosen one.
+  const bool showsChosen = entry == chosen_ && highlighted_ == kNoEntry;
+  if (entry == highlighted_ || showsChosen) {
     Frame(dc, r, highlightFrame_);
     FillSolid(dc, Deflated(r, 1, 1), entry == highlighted_ ? highlightFill_ : chosenFill_);
   } else {

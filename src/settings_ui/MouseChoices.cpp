@@ -14,7 +14,11 @@ std::vector<MouseChoice> ButtonChoices() {
   return choices;
 }
 
-std::vector<MouseChoice> WheelChoices() { return {{0, "Wheel Up"}, {1, "Wheel Down"}, {kNoWheelValue, "None"}}; }
+std::vector<MouseChoice> WheelChoices() {
+  std::vector<MouseChoice> choices;
+  for (int value : {0, 1, kNoWheelValue}) choices.push_back({value, WheelText(value)});
+  return choices;
+}
 
 std::vector<int> ResolveGroupChoice(std::vector<int> values, size_t chosen, int none) {
   if (chosen >= values.size() || values[chosen] == none) return values;

@@ -19,6 +19,13 @@ bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST
 
 }  // namespace
 
+std::string DisplayTimeText(int ms) {
+  const int tenths = (ms + 50) / 100;
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+  return text + (tenths == 10 ? " second" : " seconds");
+}
+
 SettingsInform::SettingsInform(Settings& working)
     : win::PropertyPage(IDD_SETTINGS_INFORM, "Information Window"), record_(working.WsWindow) {
   preview_.text = "Workspace";
@@ -70,8 +77,9 @@ void SettingsInform::ReadBack() {
   preview_.SetFont(record_.FontFamily, record_.FontSize, record_.IsFontBold, record_.IsFontItalic,
                    record_.IsFontUnderline);
 
-  const std::string tip = std::to_string(record_.DisplayingTimeMs / 1000) + " seconds";
-  SetToolTipText(IDC_INFORM_TIME, tip.c_str());
+  const std::string time = DisplayTimeText(record_.DisplayingTimeMs);
+  SetDlgItemTextA(hwnd(), IDC_INFORM_TIME_VALUE, time.c_str());
+  SetToolTipText(IDC_INFORM_TIME, time.c_str());
   InvalidateRect(hwnd(), &previewRect_, FALSE);
 }
 
@@ -112,7 +120,6 @@ void SettingsInform::OnLeftButtonDown(POINT point) {
 }
 
 LONG SettingsInform::OnApply() {
-  // A slider moved with the keyboard reports nothing; its position counts all the same.
   ReadBack();
   return PSNRET_NOERROR;
 }
@@ -151,7 +158,9 @@ INT_PTR SettingsInform::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bo
           handled = true;
           return 0;
         case IDC_INFORM_APPEARANCE: {
-          AppearanceSettings dialog(record_, hwnd());
+          RECT preview = previewRect_;
+          MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&preview), 2);
+          AppearanceSettings dialog(record_, hwnd(), preview);
           dialog.DoModal(hwnd());
           handled = true;
           return 0;
@@ -159,15 +168,14 @@ INT_PTR SettingsInform::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bo
         default:
           return 0;
       }
-    case WM_NOTIFY: {
-      const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
-      if (header.idFrom == IDC_INFORM_TIME && header.code == NM_RELEASEDCAPTURE) {
-        ReportChange();
+    case WM_HSCROLL:
+      // Every move of the slider, by the mouse or the keys: its time shows at once.
+      if (reinterpret_cast<HWND>(lParam) == Item(IDC_INFORM_TIME)) {
         ReadBack();
+        ReportChange();
         handled = true;
       }
       return 0;
-    }
     default:
       return 0;
   }

@@ -1,8 +1,11 @@
 // The "Information Window" page: whether the information window is shown, where,
 // how long and with or without fading, and a live example of its look painted by
-// the window's own painting code. Its controls write the record at every change;
-// a button opens the appearance dialog for colours and font.
+// the window's own painting code. Its controls write the record at every change,
+// and the slider's time is shown beside it; a button opens the appearance dialog
+// for colours and font.
 #pragma once
+
+#include <string>
 
 #include "app/DialogMixins.h"
 #include "notify/PopupAlarmWindow.h"
@@ -10,6 +13,10 @@
 #include "settings_ui/PlacementPicture.h"
 #include "win/Handles.h"
 #include "win/PropertyPage.h"
+
+// A display time as the page shows it beside its slider: "1 second", "1.5 seconds",
+// to the nearest tenth.
+std::string DisplayTimeText(int ms);
 
 class SettingsInform : public win::PropertyPage, public TitleFontSupport {
  public:

@@ -67,7 +67,7 @@ void SettingsWorkspaces::OnRemove() {
 void SettingsWorkspaces::OnAdd() {
   if (!WorkspaceButtonStates(RowCount(), Selected()).add) return;
   const std::string proposal = ProposeWorkspaceName([this](const std::string& text) { return RowTextExists(text); });
-  WorkspaceNameDlg dialog(proposal, &pageNames_);
+  WorkspaceNameDlg dialog(proposal, &pageNames_, WorkspaceNameDlg::Start::NameSelected);
   if (dialog.DoModal(hwnd()) != IDOK || !hwnd()) return;
   pageNames_.push_back(dialog.Name());
   InsertRow(-1, pageNames_.size() - 1);

@@ -4,12 +4,12 @@
 #include "settings_ui/WorkspaceList.h"
 
 namespace {
-const char kTakenText[] = "Provided name already exists.\nWorkspace should have an unique not empty name.";
+const char kTakenText[] = "This name already exists.\nEvery workspace needs a name of its own.";
 const char kTakenCaption[] = "Name already exists";
 }  // namespace
 
-WorkspaceNameDlg::WorkspaceNameDlg(std::string initialName, const std::vector<std::string>* existingNames)
-    : win::Dialog(IDD_WORKSPACE_NAME), name_(std::move(initialName)), existingNames_(existingNames) {}
+WorkspaceNameDlg::WorkspaceNameDlg(std::string initialName, const std::vector<std::string>* existingNames, Start start)
+    : win::Dialog(IDD_WORKSPACE_NAME), name_(std::move(initialName)), existingNames_(existingNames), start_(start) {}
 
 std::string WorkspaceNameDlg::FieldText() const {
   HWND field = Item(IDC_WORKSPACE_NAME_EDIT);
@@ -23,11 +23,15 @@ void WorkspaceNameDlg::OnInitDialog() {
   HWND field = Item(IDC_WORKSPACE_NAME_EDIT);
   SetWindowTextA(field, name_.c_str());
   SendMessageA(Item(IDC_WORKSPACE_NAME_PROMPT), WM_SETFONT, reinterpret_cast<WPARAM>(TitleFont()), TRUE);
-  // The caret at the end of the text, scrolled into view. The focus is set here:
-  // the dialog's own choice of focus would select the whole text instead.
+  // The focus is set here, and with it the selection: the whole proposal, or the
+  // caret at the end of the text, scrolled into view.
   SetFocus(field);
-  SendMessageA(field, EM_SETSEL, 65535, 65535);
-  SendMessageA(field, EM_SCROLLCARET, 0, 0);
+  if (start_ == Start::NameSelected) {
+    SendMessageA(field, EM_SETSEL, 0, -1);
+  } else {
+    SendMessageA(field, EM_SETSEL, 65535, 65535);
+    SendMessageA(field, EM_SCROLLCARET, 0, 0);
+  }
   OnNameChanged();  // an edit control set before its dialog shows may not report it
   CenterWindow(GetParent(hwnd()));
 }

@@ -11,7 +11,11 @@
 class WorkspaceNameDlg : public win::Dialog, public DlgColorMixin<WorkspaceNameDlg>, public TitleFontSupport {
  public:
   // existingNames: the names a new one must differ from; nullptr for no check.
-  WorkspaceNameDlg(std::string initialName, const std::vector<std::string>* existingNames);
+  // A proposal is selected whole, so that typing replaces it; a name to edit gets
+  // the caret at its end.
+  enum class Start { CaretAtEnd, NameSelected };
+  WorkspaceNameDlg(std::string initialName, const std::vector<std::string>* existingNames,
+                   Start start = Start::CaretAtEnd);
 
   // The entered name after OK.
   const std::string& Name() const { return name_; }
@@ -27,4 +31,5 @@ class WorkspaceNameDlg : public win::Dialog, public DlgColorMixin<WorkspaceNameD
 
   std::string name_;
   const std::vector<std::string>* existingNames_;
+  Start start_;
 };

@@ -8,15 +8,17 @@
 #include <set>
 #include <string>
 
-#include "app/Application.h"
 #include "win/WindowRequests.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace {
 
 const char kFace[] = "Trebuchet MS";
-const char kTitle[] = "Move current window to:";
-const char kHint[] = "use <- and -> keys and then Enter or the workplace digit";
+// The header names the window: Move "<title>" to:
+const char kTitleStart[] = "Move \"";
+const char kTitleEnd[] = "\" to:";
+const char kUntitled[] = "Move the active window to:";
+const char kHint[] = "Left, Right and Enter, or the workspace's digit";
 const char kOverflow[] = "(...other applications...)";
 const char kEmpty[] = "(there are no applications on this desktop)";
 
@@ -27,7 +29,8 @@ const COLORREF kTileSecond = RGB(179, 179, 179);
 const COLORREF kSelectedFirst = RGB(153, 204, 255);
 const COLORREF kSelectedSecond = RGB(51, 102, 255);
 const COLORREF kTileText = RGB(0, 0, 0);
-const COLORREF kOnScreenText = RGB(192, 192, 192);
+// Dimmed, yet legible on the lightest and on the darkest part of a tile.
+const COLORREF kOnScreenText = RGB(112, 112, 112);
 const COLORREF kSelectedText = RGB(255, 255, 255);
 const COLORREF kWindowTitle = RGB(0, 0, 0);
 const BYTE kGradientAlpha = 200;
@@ -157,13 +160,14 @@ void BlendGradientOver(DWORD* bits, int width, int height) {
 
 constexpr char MoveToDialog::kClassName[];
 
-MoveToDialog::MoveToDialog()
-    : titleFont_(MakeFont(130, FW_BOLD)), tileFont_(MakeFont(105, 0)), hintFont_(MakeFont(90, 0)) {}
+MoveToDialog::MoveToDialog(VirtualDesktopPart& desktops)
+    : desktops_(desktops),
+      titleFont_(MakeFont(130, FW_BOLD)), tileFont_(MakeFont(105, 0)), hintFont_(MakeFont(90, 0)) {}
 
 MoveToDialog::~MoveToDialog() = default;
 
-MoveToDialog* MoveToDialog::Open(HWND owner, HWND target) {
-  MoveToDialog* chooser = new MoveToDialog();
+MoveToDialog* MoveToDialog::Open(VirtualDesktopPart& desktops, HWND owner, HWND target) {
+  MoveToDialog* chooser = new MoveToDialog(desktops);
   // The system default place and size of a popup: empty, at the origin. ShowFor
   // gives it its own and shows it there: made visible only then, it comes up in
   // one step instead of empty first and then resized.
@@ -182,31 +186,25 @@ win::WindowClass MoveToDialog::GetWindowClass() const {
                           reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1))};
 }
 
-VirtualDesktopPart* MoveToDialog::Desktops() { return Application::Instance().virtualDesktops; }
-
 bool MoveToDialog::CurrentState(ChooserState& state) const {
-  VirtualDesktopPart* desktops = Desktops();
-  if (!desktops || desktops->CurrentIndex() != openedOn_) return false;
-  state = ChooserState{selected_, desktops->CurrentIndex(), desktops->WorkspaceCount()};
+  if (desktops_.CurrentIndex() != openedOn_) return false;
+  state = ChooserState{selected_, desktops_.CurrentIndex(), desktops_.WorkspaceCount()};
   return true;
 }
 
 std::vector<int> MoveToDialog::NameWidths(HDC dc) const {
   std::vector<int> widths;
-  VirtualDesktopPart* desktops = Desktops();
-  if (!desktops) return widths;
   win::SelectScope font(dc, tileFont_.Get());
-  for (unsigned i = 0; i < desktops->WorkspaceCount(); ++i) {
-    const Workspace* workspace = desktops->GetWorkspace(i);
+  for (unsigned i = 0; i < desktops_.WorkspaceCount(); ++i) {
+    const Workspace* workspace = desktops_.GetWorkspace(i);
     widths.push_back(workspace ? TextWidth(dc, workspace->name) : 0);
   }
   return widths;
 }
 
 void MoveToDialog::ShowFor(HWND window) {
-  VirtualDesktopPart* desktops = Desktops();
-  const unsigned current = desktops ? desktops->CurrentIndex() : 0;
-  selected_ = FirstChooserSelection(current, desktops ? desktops->WorkspaceCount() : 0);
+  const unsigned current = desktops_.CurrentIndex();
+  selected_ = FirstChooserSelection(current, desktops_.WorkspaceCount());
   closing_ = false;
   target_ = window;
   openedOn_ = current;
@@ -267,6 +265,10 @@ void MoveToDialog::MakeBackground() {
     GdiFlush();
   }
   BlendGradientOver(bits, width_, height_);
+  const RECT band = ChooserTileBand(width_);
+  for (int y = std::max(0, static_cast<int>(band.top)); y < std::min(height_, static_cast<int>(band.bottom)); ++y) {
+    std::fill(bits + y * width_ + band.left, bits + y * width_ + band.right, BackgroundGradient(y, height_));
+  }
 }
 
 void MoveToDialog::Paint() {
@@ -290,12 +292,8 @@ void MoveToDialog::Paint() {
   LineTo(dc, 1, 1);
 
   SetBkMode(dc, TRANSPARENT);
-  {
-    const win::SelectScope font(dc, titleFont_.Get());
-    SetTextColor(dc, kWhite);
-    Text(dc, kTitle, ChooserTitleRect(width_), DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    Line(dc, kChooserMargin, kChooserTitleLineY, width_ - kChooserMargin, kChooserTitleLineY);
-  }
+  DrawHeader(dc);
+  Line(dc, kChooserMargin, kChooserTitleLineY, width_ - kChooserMargin, kChooserTitleLineY);
   {
     const win::SelectScope font(dc, hintFont_.Get());
     SetTextColor(dc, kDarkGrey);
@@ -306,11 +304,28 @@ void MoveToDialog::Paint() {
   DrawWindowList(dc);
 }
 
+void MoveToDialog::DrawHeader(HDC dc) {
+  const DWORD deadline = GetTickCount() + kIconBudgetMs;
+  if (HICON icon = IconOf(target_, deadline)) {
+    const RECT cell = ChooserIconRect();
+    DrawIconEx(dc, cell.left, cell.top, icon, kChooserIconSize, kChooserIconSize, 0, nullptr, DI_NORMAL);
+  }
+  const win::SelectScope font(dc, titleFont_.Get());
+  SetTextColor(dc, kWhite);
+  const RECT rect = ChooserTitleRect(width_);
+  const std::string title = TitleOf(target_);
+  std::string line = kUntitled;
+  if (!title.empty()) {
+    // The title gives way, the words around it stay.
+    const int room = (rect.right - rect.left) - TextWidth(dc, std::string(kTitleStart) + kTitleEnd);
+    line = kTitleStart + FitText(title, room, [dc](const std::string& text) { return TextWidth(dc, text); }) + kTitleEnd;
+  }
+  Text(dc, line, rect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 void MoveToDialog::DrawTiles(HDC dc, HPEN solid, HPEN dotted) {
   tileRects_.clear();
-  VirtualDesktopPart* desktops = Desktops();
-  if (!desktops) return;
-  const unsigned current = desktops->CurrentIndex();
+  const unsigned current = desktops_.CurrentIndex();
   const win::SelectScope font(dc, tileFont_.Get());
   const ChooserLayout layout = LayoutChooser(NameWidths(dc));
   for (unsigned i = 0; i < layout.tiles.size(); ++i) {
@@ -324,7 +339,7 @@ void MoveToDialog::DrawTiles(HDC dc, HPEN solid, HPEN dotted) {
     char number[16];
     std::snprintf(number, sizeof(number), "%u", i + 1);
     Text(dc, number, tile.numberBox, kNameFormat);
-    const Workspace* workspace = desktops->GetWorkspace(i);
+    const Workspace* workspace = desktops_.GetWorkspace(i);
     if (workspace) Text(dc, workspace->name, tile.nameBox, kNameFormat);
     if (selected) {
       SelectObject(dc, dotted);
@@ -332,20 +347,19 @@ void MoveToDialog::DrawTiles(HDC dc, HPEN solid, HPEN dotted) {
       Line(dc, tile.nameBox.left, kChooserMarkBelowY, tile.nameBox.right, kChooserMarkBelowY);
       SelectObject(dc, solid);
     }
-    tileRects_.push_back(tile.numberBox);
+    tileRects_.push_back(tile.whole);
   }
 }
 
 void MoveToDialog::DrawWindowList(HDC dc) {
-  VirtualDesktopPart* desktops = Desktops();
-  const Workspace* workspace = desktops ? desktops->GetWorkspace(selected_) : nullptr;
+  const Workspace* workspace = desktops_.GetWorkspace(selected_);
   if (!workspace) return;
   const win::SelectScope font(dc, hintFont_.Get());
 
   // Its own windows and the sticky ones, ascending by handle, each once; windows
   // that are gone take no row.
   std::set<HWND> listed(workspace->windows.begin(), workspace->windows.end());
-  listed.insert(desktops->StickyWindows().begin(), desktops->StickyWindows().end());
+  listed.insert(desktops_.StickyWindows().begin(), desktops_.StickyWindows().end());
   const size_t fit = LayoutChooserList(width_, height_, listed.size()).rows.size();
   std::vector<HWND> alive;
   for (HWND window : listed) {
@@ -409,7 +423,7 @@ void MoveToDialog::MoveTo(unsigned index) {
   const HWND target = target_;
   // Hidden first: the deactivation this brings is not a close, closing_ is set.
   ShowWindow(self, SW_HIDE);
-  if (VirtualDesktopPart* desktops = Desktops()) desktops->MoveWindowTo(index, target);
+  desktops_.MoveWindowTo(index, target);
   // Nothing of this object is touched from here on: destroying frees it.
   if (::IsWindow(self)) DestroyWindow(self);
 }

@@ -1,8 +1,9 @@
 // The workspace chooser: a small topmost window, driven by the keyboard, that moves
 // one application window to another workspace. One tile per workspace with its
 // number and name, the target highlighted, and the windows already on the
-// highlighted workspace listed below. It closes on a move, on Escape and as soon as
-// it loses activation, and frees itself once its window is gone.
+// highlighted workspace listed below; its header names the window it moves. It
+// closes on a move, on Escape and as soon as it loses activation, and frees itself
+// once its window is gone.
 #pragma once
 
 #include <windows.h>
@@ -24,16 +25,17 @@ class MoveToDialog : public win::Window {
   static constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE;
   static constexpr DWORD kExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
 
-  // Builds a chooser, creates its window owned by owner and shows it for the target.
-  // The chooser frees itself once its window is destroyed: the pointer is good only
-  // while that window exists. nullptr when the window could not be created.
-  static MoveToDialog* Open(HWND owner, HWND target);
+  // Builds a chooser over the manager's workspaces, creates its window owned by
+  // owner and shows it for the target. The chooser frees itself once its window is
+  // destroyed: the pointer is good only while that window exists. nullptr when the
+  // window could not be created. The manager must outlive the window.
+  static MoveToDialog* Open(VirtualDesktopPart& desktops, HWND owner, HWND target);
 
   // Sizes, paints, places and activates the chooser for the window to move.
   void ShowFor(HWND window);
 
   unsigned SelectedIndex() const { return selected_; }
-  // The number box of each tile, client coordinates, as last painted.
+  // Each tile, number and name, client coordinates, as last painted.
   const std::vector<RECT>& TileRects() const { return tileRects_; }
 
  protected:
@@ -42,18 +44,17 @@ class MoveToDialog : public win::Window {
   void OnFinalMessage(HWND hwnd) override;
 
  private:
-  MoveToDialog();
+  explicit MoveToDialog(VirtualDesktopPart& desktops);
   ~MoveToDialog() override;
 
-  // The manager as the application has it now; nullptr once it is gone.
-  static VirtualDesktopPart* Desktops();
   // The selection rules' view of now; false when the workspace on screen is not the
-  // one the chooser opened on, or the manager is gone: the chooser is out of date.
+  // one the chooser opened on: the chooser is out of date.
   bool CurrentState(ChooserState& state) const;
   std::vector<int> NameWidths(HDC dc) const;
 
   void Paint();
   void MakeBackground();
+  void DrawHeader(HDC dc);
   void DrawTiles(HDC dc, HPEN solid, HPEN dotted);
   void DrawWindowList(HDC dc);
   // The window's icon, asked for once per chooser and never waited for long.
@@ -65,6 +66,7 @@ class MoveToDialog : public win::Window {
   void MoveTo(unsigned index);
   void Close();
 
+  VirtualDesktopPart& desktops_;
   win::MemoryDC memory_;
   win::Bitmap frame_;  // the composed picture, selected into memory_
   std::unique_ptr<win::SelectScope> frameSelection_;

@@ -22,7 +22,8 @@ ChooserLayout LayoutChooser(const std::vector<int>& nameWidths) {
     width += std::min(cx, kChooserMaxTileWidth) + 20;
     const int tileWidth = std::min(cx + kNameAir, kChooserMaxTileWidth);
     layout.tiles.push_back({RECT{x, kNumberTop, x + tileWidth, kNumberBottom},
-                            RECT{x, kNameTop, x + tileWidth, kNameBottom}});
+                            RECT{x, kNameTop, x + tileWidth, kNameBottom},
+                            RECT{x, kNumberTop, x + tileWidth, kNameBottom}});
     x += tileWidth + kTileGap;
   }
   layout.width = std::max(width, kChooserMinWidth);
@@ -30,7 +31,13 @@ ChooserLayout LayoutChooser(const std::vector<int>& nameWidths) {
   return layout;
 }
 
-RECT ChooserTitleRect(int width) { return RECT{kChooserMargin, 12, width - kChooserMargin, kChooserTitleLineY}; }
+RECT ChooserIconRect() { return RECT{kChooserMargin, 14, kChooserMargin + kChooserIconSize, 14 + kChooserIconSize}; }
+
+RECT ChooserTitleRect(int width) {
+  return RECT{kChooserMargin + kChooserIconSize + 6, 12, width - kChooserMargin, kChooserTitleLineY};
+}
+
+RECT ChooserTileBand(int width) { return RECT{2, kChooserMarkAboveY - 5, width - 2, kChooserMarkBelowY + 5}; }
 
 RECT ChooserHintRect(int width) { return RECT{kChooserMargin, 110, width - kChooserMargin, kChooserHintLineY}; }
 
@@ -110,10 +117,26 @@ ChooserAction ChooserClick(const ChooserState& state, int hit) {
   return MoveTo(index);
 }
 
-int HitChooserTile(const std::vector<RECT>& numberBoxes, POINT point) {
-  for (size_t i = 0; i < numberBoxes.size(); ++i) {
-    const RECT& r = numberBoxes[i];
+int HitChooserTile(const std::vector<RECT>& tiles, POINT point) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    const RECT& r = tiles[i];
     if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return static_cast<int>(i);
   }
   return -1;
+}
+
+std::string FitText(const std::string& text, int maxWidth, const std::function<int(const std::string&)>& width) {
+  if (width(text) <= maxWidth) return text;
+  const std::string dots = "...";
+  // The longest start that fits with the dots: widths grow with the length.
+  size_t fits = 0, tooLong = text.size();
+  while (tooLong - fits > 1) {
+    const size_t middle = (fits + tooLong) / 2;
+    if (width(text.substr(0, middle) + dots) <= maxWidth) {
+      fits = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  return text.substr(0, fits) + dots;
 }

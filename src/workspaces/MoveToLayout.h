@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 constexpr int kChooserHeight = 290;
@@ -16,8 +18,9 @@ constexpr int kChooserRowHeight = 20;
 constexpr int kChooserIconSize = 16;
 
 struct ChooserTile {
-  RECT numberBox;  // the number; the only part that reacts to the pointer
+  RECT numberBox;
   RECT nameBox;
+  RECT whole;  // both boxes and the gap between: what reacts to the pointer
 };
 
 struct ChooserLayout {
@@ -31,8 +34,13 @@ struct ChooserLayout {
 // window at least 350 pixels wide and always 290 high.
 ChooserLayout LayoutChooser(const std::vector<int>& nameWidths);
 
-// The fixed texts of a window of this size.
+// The header: the icon of the window to move, and beside it the sentence naming it.
+RECT ChooserIconRect();
 RECT ChooserTitleRect(int width);
+// The band behind the tiles: the plain gradient, so that nothing of the windows
+// behind the chooser shows among them.
+RECT ChooserTileBand(int width);
+// The fixed texts of a window of this size.
 RECT ChooserHintRect(int width);
 RECT ChooserEmptyTextRect(int width, int height);
 // The y of the lines under the title and under the hint, and of the marks above and
@@ -80,5 +88,9 @@ ChooserAction ChooserKey(const ChooserState& state, unsigned virtualKey);
 ChooserAction ChooserHover(const ChooserState& state, int hit);
 // ...and a release of the left button over it moves there.
 ChooserAction ChooserClick(const ChooserState& state, int hit);
-// The first number box that contains the point, or -1.
-int HitChooserTile(const std::vector<RECT>& numberBoxes, POINT point);
+// The first tile that contains the point, or -1.
+int HitChooserTile(const std::vector<RECT>& tiles, POINT point);
+
+// The text as it fits maxWidth: whole when it does, else its longest start that
+// fits followed by "...". width measures a text in pixels.
+std::string FitText(const std::string& text, int maxWidth, const std::function<int(const std::string&)>& width);

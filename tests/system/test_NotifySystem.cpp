@@ -75,8 +75,8 @@ TEST_F(NotifySystem, AfterASwitchByHotkeyTheWorkspaceNameShowsBottomRightAndFade
   const RECT work = WorkArea();
   const RECT r = notify_test::WindowRect(popup);
   const SIZE text = TextExtent("Lucida Sans", 23, "E-Mail");
-  EXPECT_EQ(work.right, r.right);
-  EXPECT_EQ(work.bottom, r.bottom);
+  EXPECT_EQ(work.right - 12, r.right);  // clear of the screen's edge and the taskbar
+  EXPECT_EQ(work.bottom - 12, r.bottom);
   EXPECT_EQ(text.cx + 50, r.right - r.left);
   EXPECT_EQ(text.cy + 25, r.bottom - r.top);
   EXPECT_EQ(190, notify_test::Opacity(popup)) << "translucent while shown";
@@ -173,10 +173,11 @@ TEST_F(NotifySystem, OneTrayClickShowsTheQuickHelpCard) {
                       GetDoubleClickTime() * 2 + 5000));
   const RECT work = WorkArea();
   const RECT r = notify_test::WindowRect(card);
-  EXPECT_EQ(work.right - 400, r.left);
-  EXPECT_EQ(work.bottom - 280, r.top);
-  EXPECT_EQ(work.right, r.right);
-  EXPECT_EQ(work.bottom, r.bottom);
+  // 400 wide in the bottom-right corner, clear of the screen's edge and the taskbar.
+  EXPECT_EQ(work.right - 12 - 400, r.left);
+  EXPECT_EQ(work.right - 12, r.right);
+  EXPECT_EQ(work.bottom - 12, r.bottom);
+  EXPECT_GT(r.bottom - r.top, 200);
   EXPECT_EQ(190, notify_test::Opacity(card));
   const LONG ex = GetWindowLongA(card, GWL_EXSTYLE);
   EXPECT_EQ(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ex & (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));

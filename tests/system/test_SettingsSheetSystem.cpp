@@ -133,6 +133,12 @@ TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFil
   HWND dialog = NameDialogAfter(page, IDC_WORKSPACES_ADD);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(ControlText(GetDlgItem(dialog, IDC_WORKSPACE_NAME_EDIT)), "New Workspace");
+  // The proposal is selected: what the user types replaces it.
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }));
+  PressKeyWithModifiers('G', false, false, true, false);
+  for (char key : std::string("AMES")) PressKey(key);
+  EXPECT_TRUE(WaitFor([&] { return ControlText(GetDlgItem(dialog, IDC_WORKSPACE_NAME_EDIT)) == "Games"; }))
+      << ControlText(GetDlgItem(dialog, IDC_WORKSPACE_NAME_EDIT));
   EnterName(dialog, "Games");
   ASSERT_TRUE(WaitUntilGone(dialog));
 
@@ -179,7 +185,7 @@ TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessa
   EnterName(dialog, "Work");
   EXPECT_EQ(AnswerMessageBox(),
             std::make_pair(std::string("Name already exists"),
-                           std::string("Provided name already exists.\nWorkspace should have an unique not empty name.")));
+                           std::string("This name already exists.\nEvery workspace needs a name of its own.")));
   EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays for another name";
   PressButton(dialog, IDCANCEL);
   ASSERT_TRUE(WaitUntilGone(dialog));

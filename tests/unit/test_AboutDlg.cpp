@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "Harness.h"
 #include "resource.h"
 
 namespace {
@@ -36,11 +39,16 @@ std::string Text(HWND window) {
   return text;
 }
 
-TEST(AboutDlg, ShowsNameVersionAndALinkOnTheWindowColour) {
+TEST(AboutDlg, ShowsTheIconNameAndVersionOnTheWindowColour) {
   INT_PTR result = RunAbout(nullptr, [](HWND about) {
     EXPECT_EQ(Text(GetDlgItem(about, IDC_ABOUT_TITLE)), "Quintessador");
-    const std::string link = Text(GetDlgItem(about, IDC_ABOUT_LINK));
-    EXPECT_EQ(link.rfind("https://", 0), 0u) << link;
+    // The program's own icon, drawn: its lit orange tile.
+    HWND icon = GetDlgItem(about, IDC_ABOUT_ICON);
+    EXPECT_NE(SendMessageA(icon, STM_GETICON, 0, 0), 0);
+    RECT iconRect;
+    GetWindowRect(icon, &iconRect);
+    EXPECT_TRUE(qs::test::WaitFor([&] { return qs::test::ScreenShot(iconRect).Count(RGB(255, 170, 40), 12) >= 20; },
+                                  3000));
 
     // The title font is bold 8-point Tahoma.
     HFONT font = reinterpret_cast<HFONT>(SendDlgItemMessageA(about, IDC_ABOUT_TITLE, WM_GETFONT, 0, 0));
@@ -68,6 +76,72 @@ TEST(AboutDlg, ShowsNameVersionAndALinkOnTheWindowColour) {
   });
   EXPECT_TRUE(seen);
   EXPECT_EQ(result, IDCANCEL);
+}
+
+// The largest vertical gap between what the box shows, its top, and its bottom edge.
+int LargestEmptyBand(HWND about) {
+  std::vector<RECT> shown;
+  for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&r), 2);
+    shown.push_back(r);
+  }
+  std::sort(shown.begin(), shown.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+  RECT client;
+  GetClientRect(about, &client);
+  int largest = 0, reached = 0;
+  for (const RECT& r : shown) {
+    largest = std::max<int>(largest, r.top - reached);
+    reached = std::max<int>(reached, r.bottom);
+  }
+  return std::max<int>(largest, client.bottom - reached);
+}
+
+// The read-me beside the program is linked when it is there; without it the box
+// has no place for it. Either way no web address, and no empty band.
+TEST(AboutDlg, LinksTheReadMeBesideTheProgramAndHasNoEmptyBand) {
+  char exe[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string readMe = exe;
+  readMe = readMe.substr(0, readMe.find_last_of("\\/") + 1) + CAboutDlg::kReadMeName;
+  DeleteFileA(readMe.c_str());
+  for (bool withReadMe : {false, true}) {
+    SCOPED_TRACE(withReadMe ? "with a read-me" : "without");
+    if (withReadMe) {
+      HANDLE file = CreateFileA(readMe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      CloseHandle(file);
+    }
+    bool linkShown = !withReadMe;
+    std::string linkText;
+    int band = 1000;
+    std::vector<std::string> texts;
+    CAboutDlg about;
+    inspect = [&](HWND box) {
+      linkShown = IsWindowVisible(GetDlgItem(box, IDC_ABOUT_LINK)) != FALSE;
+      linkText = Text(GetDlgItem(box, IDC_ABOUT_LINK));
+      band = LargestEmptyBand(box);
+      for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) texts.push_back(Text(child));
+      }
+    };
+    seen = nullptr;
+    SetTimer(nullptr, 0, 20, &InspectAbout);
+    about.DoModal(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(linkShown, withReadMe);
+    EXPECT_EQ(about.Link().Target(), withReadMe ? readMe : std::string());
+    if (withReadMe) EXPECT_EQ(linkText, CAboutDlg::kReadMeName);
+    for (const std::string& text : texts) {
+      EXPECT_EQ(text.find("http"), std::string::npos) << text;
+      EXPECT_EQ(text.find("www."), std::string::npos) << text;
+    }
+    // A line of text is some 13 pixels high: no gap as high as two of them.
+    EXPECT_LT(band, 26);
+  }
+  DeleteFileA(readMe.c_str());
 }
 
 TEST(AboutDlg, IsCentredOverItsParent) {

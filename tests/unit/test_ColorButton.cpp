@@ -15,6 +15,7 @@
 
 #include "Harness.h"
 #include "ModalScript.h"
+#include "MouseProbes.h"
 #include "NotifyProbes.h"
 #include "win/Window.h"
 
@@ -324,6 +325,56 @@ TEST_F(ColorButtonTest, ThePopupShowsTheEntryOfTheCurrentColourAsChosen) {
         break;
     }
   }
+}
+
+// The mark of the current colour gives way to the pointer's highlight: one entry
+// at a time is marked, and the chosen one again once the pointer is off them all.
+TEST_F(ColorButtonTest, OneEntryAtATimeIsMarked) {
+  const COLORREF frame = GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF chosenFill = ChosenFill(GetSysColor(COLOR_MENU), frame);
+  host.color.currentColor = RGB(255, 255, 255);  // the last box
+  RECT popup{}, marksAtOpening{}, marksOverBrown{}, marksOffTheEntries{}, brown{};
+  int chosenWhileOverBrown = -1;
+  auto marks = [&] { return ScreenShot(popup).BoxOf(frame); };
+  host.Ready();
+  // The steps run inside the popup's own loop, which takes the pointer's moves.
+  ModalScript script;
+  script.Then([&] { ClickAt(Centre(WindowRect(host.button()))); })
+      .WaitUntil([] { return Popup() != nullptr; }, "the popup")
+      .Then([&] {
+        popup = WindowRect(Popup());
+        marksAtOpening = OnPopup(frame);
+        brown = OnPopup(kBrown);
+        // Sent without waiting here: the popup's loop, not this step, takes the move.
+        qs::test::SendMouse(Centre(brown));
+      })
+      .WaitUntil([&] { return marks().left < brown.left && marks().right > brown.right; }, "Brown highlighted")
+      .Then([&] {
+        marksOverBrown = marks();
+        chosenWhileOverBrown = ScreenShot(popup).Count(chosenFill);
+        // Beside the popup, over its owner: over no entry.
+        qs::test::SendMouse(POINT{popup.right + 20, popup.top + 10});
+      })
+      .WaitUntil([&] { return marks().left > brown.right; }, "the highlight gone")
+      .Then([&] {
+        marksOffTheEntries = marks();
+        PressKey(VK_ESCAPE);
+      })
+      .WaitUntil([] { return Popup() == nullptr; }, "the popup to close")
+      .Then([] {
+        if (HWND p = Popup()) PostMessageA(p, WM_RBUTTONDOWN, 0, 0);
+      });
+  script.Run();
+  ASSERT_TRUE(WaitFor([&] { return script.Finished() && !Popup(); }, 20000));
+  auto oneCell = [](const RECT& r) {
+    return !IsRectEmpty(&r) && r.right - r.left <= kBoxSize && r.bottom - r.top <= kBoxSize;
+  };
+  EXPECT_TRUE(oneCell(marksAtOpening)) << "the current colour is marked";
+  EXPECT_TRUE(oneCell(marksOverBrown)) << "the pointer's cell alone, " << marksOverBrown.right - marksOverBrown.left
+                                       << " pixels wide";
+  EXPECT_EQ(chosenWhileOverBrown, 0) << "no mark on the current colour meanwhile";
+  EXPECT_TRUE(oneCell(marksOffTheEntries));
+  EXPECT_TRUE(EqualRect(&marksOffTheEntries, &marksAtOpening)) << "the current colour marked again";
 }
 
 TEST_F(ColorButtonTest, EveryBoxHasItsNameAsTooltip) {

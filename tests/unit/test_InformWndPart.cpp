@@ -147,8 +147,8 @@ TEST_F(InformWndPartTest, ShowsTheNameBottomRightTranslucent) {
   EXPECT_EQ("E-Mail", part.Popup().text);
   const RECT work = qs::test::WorkArea();
   const RECT r = notify_test::WindowRect(part.Popup().hwnd());
-  EXPECT_EQ(work.right, r.right);
-  EXPECT_EQ(work.bottom, r.bottom);
+  EXPECT_EQ(work.right - 12, r.right);  // clear of the screen's edge and the taskbar
+  EXPECT_EQ(work.bottom - 12, r.bottom);
   EXPECT_EQ(190, Opacity(part.Popup().hwnd()));
   EXPECT_EQ(1500, part.Popup().showTimeMs);
 }
@@ -181,8 +181,8 @@ TEST_F(InformWndPartTest, ApplyingSettingsCreatesDestroysAndHides) {
   part.OnCommandExecuted(RanCommand(1));
   const RECT work = qs::test::WorkArea();
   const RECT r = notify_test::WindowRect(part.Popup().hwnd());
-  EXPECT_EQ(work.right, r.right);
-  EXPECT_EQ(work.bottom, r.bottom);
+  EXPECT_EQ(work.right - 12, r.right);  // clear of the screen's edge and the taskbar
+  EXPECT_EQ(work.bottom - 12, r.bottom);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ std::vector<int> Values(const std::vector<MouseChoice>& choices) {
 
 TEST(MouseChoices, TheListsInTheirOrderWithTheirValues) {
   EXPECT_EQ(Values(TriggerChoices()), (std::vector<int>{1, 2, 0, 3, 4, 5, 6}));
-  EXPECT_EQ(Texts(TriggerChoices()), (std::vector<std::string>{"Alt", "Ctrl", "Alt + Ctrl", "Shift", "Shift + Alt",
-                                                               "Shift + Ctrl", "Disabled"}));
+  EXPECT_EQ(Texts(TriggerChoices()), (std::vector<std::string>{"Alt", "Ctrl", "Ctrl+Alt", "Shift", "Alt+Shift",
+                                                               "Ctrl+Shift", "Disabled"}));
   EXPECT_EQ(Values(ButtonChoices()), (std::vector<int>{1, 2, 3, 0}));
   EXPECT_EQ(Texts(ButtonChoices()), (std::vector<std::string>{"Left", "Right", "Middle", "None"}));
   EXPECT_EQ(Values(WheelChoices()), (std::vector<int>{0, 1, 2}));

@@ -136,7 +136,7 @@ class Chooser : public testing::Test {
 
   // Opens a chooser for the target and waits until it is on the screen.
   MoveToDialog* Open(HWND target) {
-    MoveToDialog* chooser = MoveToDialog::Open(nullptr, target);
+    MoveToDialog* chooser = MoveToDialog::Open(*desktops_, nullptr, target);
     if (chooser) WaitUntilPainted(chooser->hwnd());
     return chooser;
   }
@@ -315,37 +315,46 @@ TEST_F(Chooser, AStickyTargetStaysWhereItIsButTheChooserClosesAllTheSame) {
   desktops_->ToggleSticky(window);
 }
 
-TEST_F(Chooser, ThePointerHighlightsTheNumberUnderItAndAReleaseMovesThere) {
+TEST_F(Chooser, ThePointerHighlightsTheTileUnderItNumberOrNameAndAReleaseMovesThere) {
   TestWindow window("To be moved");
   Activate(window);
   MoveToDialog* chooser = Open(window);
   ASSERT_NE(chooser, nullptr);
   HWND hwnd = chooser->hwnd();
   const RECT r = WindowRect(hwnd);
-  const std::vector<RECT> boxes = chooser->TileRects();
-  ASSERT_EQ(boxes.size(), 4u);
-  auto centre = [&](const RECT& box, int dy = 0) {
-    return POINT{r.left + (box.left + box.right) / 2, r.top + (box.top + box.bottom) / 2 + dy};
+  const std::vector<RECT> tiles = chooser->TileRects();
+  ASSERT_EQ(tiles.size(), 4u);
+  const int kNumberY = 58, kNameY = 84, kBelowTiles = 120;
+  auto at = [&](const RECT& tile, int y) { return POINT{r.left + (tile.left + tile.right) / 2, r.top + y}; };
+  auto blueIn = [&](const RECT& tile) {
+    const std::vector<COLORREF> pixels = ScreenShot(RECT{r.left + tile.left, r.top + tile.top, r.left + tile.right,
+                                                         r.top + tile.bottom}).Pixels();
+    return std::count_if(pixels.begin(), pixels.end(), SelectedBlue);
   };
 
-  ASSERT_TRUE(notify_test::MoveMouseTo(centre(boxes[2])));
+  // The number and the name both highlight their workspace, on the screen too.
+  ASSERT_TRUE(notify_test::MoveMouseTo(at(tiles[2], kNumberY)));
   EXPECT_TRUE(WaitFor([&] { return chooser->SelectedIndex() == 2; }, 3000));
-  // The workspace on screen cannot be highlighted, and the names do not react.
-  ASSERT_TRUE(notify_test::MoveMouseTo(centre(boxes[0])));
-  ASSERT_TRUE(notify_test::MoveMouseTo(centre(boxes[3], 25)));
+  ASSERT_TRUE(notify_test::MoveMouseTo(at(tiles[3], kNameY)));
+  EXPECT_TRUE(WaitFor([&] { return chooser->SelectedIndex() == 3 && blueIn(tiles[3]) > 400 && blueIn(tiles[2]) == 0; },
+                      3000));
+  // The workspace on screen cannot be highlighted, and below the tiles nothing reacts.
+  ASSERT_TRUE(notify_test::MoveMouseTo(at(tiles[0], kNameY)));
+  ASSERT_TRUE(notify_test::MoveMouseTo(at(tiles[1], kBelowTiles)));
   WaitFor([] { return false; }, 200);
-  EXPECT_EQ(chooser->SelectedIndex(), 2u);
+  EXPECT_EQ(chooser->SelectedIndex(), 3u);
 
-  // A click on the number of the workspace on screen does nothing.
-  ASSERT_TRUE(notify_test::ClickAt(centre(boxes[0])));
+  // A click on the name of the workspace on screen does nothing.
+  ASSERT_TRUE(notify_test::ClickAt(at(tiles[0], kNameY)));
   WaitFor([] { return false; }, 200);
   ASSERT_TRUE(IsWindow(hwnd));
   EXPECT_TRUE(Visible(window));
 
-  ASSERT_TRUE(notify_test::ClickAt(centre(boxes[3])));
+  // A click on a name moves there.
+  ASSERT_TRUE(notify_test::ClickAt(at(tiles[2], kNameY)));
   EXPECT_TRUE(WaitFor([&] { return ChooserGone() && desktops_->Settled(); }, 3000));
   EXPECT_FALSE(Visible(window));
-  EXPECT_TRUE(Lists(3, window));
+  EXPECT_TRUE(Lists(2, window));
 }
 
 TEST_F(Chooser, LosingActivationClosesItWithoutMovingAnything) {
@@ -490,12 +499,12 @@ struct InkSpan {
   int tailHeight = 0;         // height of the ink in the last two inked columns
 };
 
-InkSpan InkIn(const RECT& area) {
+InkSpan InkIn(const RECT& area, bool (*ink)(COLORREF) = Ink) {
   const ScreenShot shot(area);
   InkSpan span;
   for (int x = area.left; x < area.right; ++x) {
     for (int y = area.top; y < area.bottom; ++y) {
-      if (!Ink(shot.At(x, y))) continue;
+      if (!ink(shot.At(x, y))) continue;
       if (span.left < 0) span.left = x;
       span.right = x;
       break;
@@ -505,7 +514,7 @@ InkSpan InkIn(const RECT& area) {
   int top = area.bottom, bottom = area.top - 1;
   for (int x = span.right - 1; x <= span.right; ++x) {
     for (int y = area.top; y < area.bottom; ++y) {
-      if (Ink(shot.At(x, y))) {
+      if (ink(shot.At(x, y))) {
         top = std::min(top, y);
         bottom = std::max(bottom, y);
       }
@@ -610,7 +619,7 @@ TEST_F(Chooser, TheBackgroundIsTheScreenUnderTheGradientAsItWasAtTheOpening) {
   // Left of the margin only the background shows; the frame runs along the edge.
   auto expectBlendedOver = [&](COLORREF under, const char* when) {
     const ScreenShot shot(r);
-    for (int y : {8, 60, height / 2, height - 8}) {
+    for (int y : {8, 120, height / 2, height - 8}) {
       const COLORREF seen = shot.At(r.left + 6, r.top + y), expected = BlendedBackground(y, height, under);
       EXPECT_TRUE(NearColour(seen, expected, 3))
           << when << ", row " << y << ": " << std::hex << seen << " instead of " << expected;
@@ -631,8 +640,77 @@ TEST_F(Chooser, TheBackgroundIsTheScreenUnderTheGradientAsItWasAtTheOpening) {
   expectBlendedOver(red, "highlight moved");
 }
 
+TEST_F(Chooser, AmongTheTilesOnlyTheGradientShowsNothingOfTheScreenBehind) {
+  TestWindow window("To be moved");
+  Backdrop backdrop(RGB(200, 0, 0));
+  MoveToDialog* chooser = Open(window);
+  ASSERT_NE(chooser, nullptr);
+  const RECT r = WindowRect(chooser->hwnd());
+  const int height = r.bottom - r.top;
+  const RECT& first = chooser->TileRects()[0];
+  const ScreenShot shot(r);
+  // Left of the tiles, in the gap after the first one, and between number and name.
+  const POINT places[] = {{6, 42}, {6, 60}, {first.right + 6, 60}, {first.right + 6, 84}, {(first.left + first.right) / 2, 69},
+                          {r.right - r.left - 6, 104}};
+  for (const POINT& p : places) {
+    const COLORREF seen = shot.At(r.left + p.x, r.top + p.y);
+    const int grey = 60 + (255 - 60) * p.y / (height - 1);
+    EXPECT_TRUE(NearColour(seen, RGB(grey, grey, grey), 3)) << p.x << "," << p.y << ": " << std::hex << seen;
+  }
+}
+
+bool White(COLORREF c) { return GetRValue(c) >= 200 && GetGValue(c) >= 200 && GetBValue(c) >= 200; }
+
+// How many separate runs of white the column holds: two for a colon, one for a dot.
+int WhiteRuns(const RECT& area, int x) {
+  const ScreenShot shot(RECT{x, area.top, x + 1, area.bottom});
+  int runs = 0;
+  bool inRun = false;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const bool white = White(shot.At(x, y));
+    if (white && !inRun) ++runs;
+    inRun = white;
+  }
+  return runs;
+}
+
+TEST_F(Chooser, TheHeaderShowsTheIconAndTheTitleOfTheWindowToMoveCutToFit) {
+  const SolidIcon red(kRed, 16);
+  const std::string longTitle = "Quarterly report " + std::string(120, 'W');
+  struct Case {
+    const char* what;
+    std::string title;
+  } cases[] = {{"a short title", "Quarterly report"}, {"a title far too long", longTitle}};
+  const win::WindowDC screen(nullptr);
+  const win::Font titleFont(CreateFontA(-MulDiv(130, GetDeviceCaps(screen, LOGPIXELSY), 720), 0, 0, 0, FW_BOLD, FALSE,
+                                        FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Trebuchet MS"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow window(c.title);
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(red.Get()));
+    MoveToDialog* chooser = Open(window);
+    ASSERT_NE(chooser, nullptr);
+    const RECT r = WindowRect(chooser->hwnd());
+    EXPECT_GE(CountNear(RECT{r.left + 12, r.top + 14, r.left + 28, r.top + 30}, kRed), 200) << "the icon";
+    const RECT header{r.left + 30, r.top + 8, r.right - 12, r.top + 34};
+    const InkSpan words = InkIn(header, White);
+    ASSERT_GE(words.left, 0);
+    EXPECT_LE(words.left, r.left + 36);
+    if (c.title == longTitle) {
+      // Cut inside the header, and the sentence still ends in its colon.
+      EXPECT_GE(words.right, r.right - 12 - 12);
+      EXPECT_GT(WhiteRuns(header, words.right - 1) + WhiteRuns(header, words.right), 2)
+          << "the header ends in a colon";
+    } else {
+      const int expected = qs::test::TextExtent(titleFont.Get(), "Move \"" + c.title + "\" to:").cx;
+      EXPECT_NEAR(words.right - words.left + 1, expected, 4);
+    }
+    DestroyWindow(chooser->hwnd());
+  }
+}
+
 TEST_F(Chooser, TheTitleAndTheHighlightedNameAreWhiteAndTheNameOnScreenIsNotBlack) {
-  Start({"Here", "Selected", "Other"});
+  Start({"Work", "Selected", "Other"});
   TestWindow window("To be moved");
   MoveToDialog* chooser = Open(window);
   ASSERT_NE(chooser, nullptr);
@@ -643,8 +721,16 @@ TEST_F(Chooser, TheTitleAndTheHighlightedNameAreWhiteAndTheNameOnScreenIsNotBlac
   auto whitePixels = [](const RECT& area) { return ScreenShot(area).Count(RGB(255, 255, 255), 12); };
   EXPECT_GT(whitePixels(RECT{r.left + 12, r.top + 6, r.right - 12, r.top + 32}), 20) << "the title";
   EXPECT_GT(whitePixels(nameBox(1)), 10) << "the highlighted name";
-  EXPECT_LT(InkIn(nameBox(0)).left, 0) << "the name of the workspace on screen is drawn light";
+  EXPECT_LT(InkIn(nameBox(0)).left, 0) << "the name of the workspace on screen is drawn lighter than black";
   EXPECT_GE(InkIn(nameBox(2)).left, 0) << "the other names are black";
+  // ...but legible, whole, on every part of its tile.
+  const win::WindowDC screen(nullptr);
+  const int tileHeight = -MulDiv(105, GetDeviceCaps(screen, LOGPIXELSY), 720);
+  const InkSpan onScreen = InkIn(nameBox(0), [](COLORREF c) {
+    return GetRValue(c) <= 150 && GetGValue(c) <= 150 && GetBValue(c) <= 150;
+  });
+  ASSERT_GE(onScreen.left, 0) << "the name on screen is not lost in its tile";
+  EXPECT_NEAR(onScreen.right - onScreen.left + 1, qs::test::TextExtent("Trebuchet MS", tileHeight, "Work").cx, 3);
 }
 
 // A window of another thread of this process whose thread stops answering.
@@ -688,7 +774,7 @@ TEST_F(Chooser, WindowsThatDoNotAnswerDoNotHoldItUp) {
   bool opened = false;
   // The chooser lives on the worker thread for this, and goes with it.
   EXPECT_TRUE(qs::test::RunWithin(5000, [&] {
-    MoveToDialog* chooser = MoveToDialog::Open(nullptr, window);
+    MoveToDialog* chooser = MoveToDialog::Open(*desktops_, nullptr, window);
     opened = chooser != nullptr && chooser->SelectedIndex() == 1;
     if (chooser) DestroyWindow(chooser->hwnd());
   })) << "the chooser waited for a window that does not answer";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,13 +45,19 @@ TEST(ChooserLayout, TilesFollowTheNamesUpToAHundredPixelsAndTheWindowIsAtLeast35
       EXPECT_EQ(tile.nameBox.right, tile.numberBox.right);
       EXPECT_EQ(tile.nameBox.top, 71);
       EXPECT_EQ(tile.nameBox.bottom, 98);
+      EXPECT_EQ((std::vector<LONG>{tile.whole.left, tile.whole.top, tile.whole.right, tile.whole.bottom}),
+                (std::vector<LONG>{tile.numberBox.left, 50, tile.numberBox.right, 98}));
     }
   }
 }
 
 TEST(ChooserLayout, TheFixedTextsSpanTheWindowInsideItsMargins) {
   const RECT title = ChooserTitleRect(500), hint = ChooserHintRect(500), empty = ChooserEmptyTextRect(500, 290);
-  EXPECT_EQ((std::vector<LONG>{title.left, title.top, title.right, title.bottom}), (std::vector<LONG>{12, 12, 488, 35}));
+  const RECT icon = ChooserIconRect(), band = ChooserTileBand(500);
+  EXPECT_EQ((std::vector<LONG>{icon.left, icon.top, icon.right, icon.bottom}), (std::vector<LONG>{12, 14, 28, 30}));
+  EXPECT_EQ((std::vector<LONG>{title.left, title.top, title.right, title.bottom}), (std::vector<LONG>{34, 12, 488, 35}));
+  // From above the marks over the selected tile to below the ones under it.
+  EXPECT_EQ((std::vector<LONG>{band.left, band.top, band.right, band.bottom}), (std::vector<LONG>{2, 40, 498, 108}));
   EXPECT_EQ((std::vector<LONG>{hint.left, hint.top, hint.right, hint.bottom}), (std::vector<LONG>{12, 110, 488, 130}));
   EXPECT_EQ((std::vector<LONG>{empty.left, empty.top, empty.right, empty.bottom}), (std::vector<LONG>{12, 110, 488, 290}));
 }
@@ -199,19 +206,40 @@ TEST(ChooserSelection, ThePointer) {
   }
 }
 
-TEST(ChooserSelection, OnlyTheNumberBoxesAreHit) {
-  const std::vector<RECT> boxes = {{12, 50, 50, 67}, {62, 50, 110, 67}};
+TEST(ChooserSelection, TheWholeTileIsHitNumberAndName) {
+  const std::vector<RECT> boxes = {{12, 50, 50, 98}, {62, 50, 110, 98}};
   struct {
     POINT point;
     int hit;
   } cases[] = {
-      {{12, 50}, 0},  {{49, 66}, 0},  {{50, 60}, -1}, {{55, 60}, -1}, {{62, 60}, 1},
-      {{109, 50}, 1}, {{80, 67}, -1}, {{80, 49}, -1}, {{80, 80}, -1}, {{-5, 55}, -1},
+      {{12, 50}, 0},  {{49, 66}, 0},  {{30, 69}, 0},  {{30, 97}, 0},   {{50, 60}, -1}, {{55, 80}, -1},
+      {{62, 60}, 1},  {{109, 50}, 1}, {{80, 90}, 1},  {{80, 98}, -1},  {{80, 49}, -1}, {{-5, 55}, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(HitChooserTile(boxes, c.point), c.hit) << c.point.x << "," << c.point.y;
   }
   EXPECT_EQ(HitChooserTile({}, POINT{20, 55}), -1);
+}
+
+TEST(ChooserHeader, ATitleThatDoesNotFitEndsInDotsWithinTheRoom) {
+  // Four pixels a character: a measure of widths that grow with the length.
+  const auto width = [](const std::string& text) { return static_cast<int>(text.size()) * 4; };
+  const struct {
+    const char* text;
+    int room;
+    const char* fitted;
+  } cases[] = {
+      {"Mail", 16, "Mail"},
+      {"Mail", 100, "Mail"},
+      {"Mailbox", 24, "Mai..."},
+      {"Mailbox", 27, "Mai..."},
+      {"Mailbox", 12, "..."},
+      {"Mailbox", 0, "..."},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitText(c.text, c.room, width), c.fitted) << c.text << " in " << c.room;
+  }
 }
 
 }  // namespace

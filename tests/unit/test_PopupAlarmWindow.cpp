@@ -144,10 +144,11 @@ TEST_F(PopupAlarmWindowTest, ShowSizesToTheTextAndPlacesIt) {
   const SIZE text = TextExtent("Lucida Sans", 23, "E-Mail");
   RECT r = notify_test::WindowRect(popup.hwnd());
   EXPECT_TRUE(Visible(popup));
-  EXPECT_EQ(work.right - text.cx - 50, r.left);
-  EXPECT_EQ(work.bottom - text.cy - 25, r.top);
-  EXPECT_EQ(work.right, r.right);
-  EXPECT_EQ(work.bottom, r.bottom);
+  // In the bottom-right corner, 12 pixels clear of the screen's edge and the taskbar.
+  EXPECT_EQ(work.right - 12 - text.cx - 50, r.left);
+  EXPECT_EQ(work.bottom - 12 - text.cy - 25, r.top);
+  EXPECT_EQ(work.right - 12, r.right);
+  EXPECT_EQ(work.bottom - 12, r.bottom);
   EXPECT_EQ(190, Opacity(popup.hwnd()));
   EXPECT_EQ(190, popup.alpha);
 
@@ -157,10 +158,10 @@ TEST_F(PopupAlarmWindowTest, ShowSizesToTheTextAndPlacesIt) {
   popup.Show("Entertainment and more");
   const SIZE longer = TextExtent("Lucida Sans", 23, "Entertainment and more");
   r = notify_test::WindowRect(popup.hwnd());
-  EXPECT_EQ(0, r.left);
-  EXPECT_EQ(0, r.top);
-  EXPECT_EQ(longer.cx + 50, r.right);
-  EXPECT_EQ(longer.cy + 25, r.bottom);
+  EXPECT_EQ(work.left + 12, r.left);
+  EXPECT_EQ(work.top + 12, r.top);
+  EXPECT_EQ(longer.cx + 50, r.right - r.left);
+  EXPECT_EQ(longer.cy + 25, r.bottom - r.top);
   EXPECT_EQ(255, Opacity(popup.hwnd()));
   EXPECT_EQ("Entertainment and more", popup.text);
 }

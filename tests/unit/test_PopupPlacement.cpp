@@ -17,27 +17,29 @@ struct PlacementCase {
 
 const RECT kWork = {0, 0, 1024, 738};
 
+// The corners keep 12 pixels from the work area's edges: from the screen's edges
+// and from the taskbar.
 const PlacementCase kPlacementCases[] = {
-    {"bottom-right, the worked example", kWork, 150, 41, 1, {874, 697}},
-    {"bottom-left", kWork, 150, 41, 0, {0, 697}},
-    {"top-left", kWork, 150, 41, 2, {0, 0}},
-    {"top-right", kWork, 150, 41, 3, {874, 0}},
+    {"bottom-right", kWork, 150, 41, 1, {862, 685}},
+    {"bottom-left", kWork, 150, 41, 0, {12, 685}},
+    {"top-left", kWork, 150, 41, 2, {12, 12}},
+    {"top-right", kWork, 150, 41, 3, {862, 12}},
     {"centre", kWork, 150, 41, 4, {437, 348}},
     {"centre of an odd work area rounds down", {0, 0, 1023, 737}, 150, 41, 4, {436, 348}},
-    {"centre rounds toward zero when negative", {-600, 0, 99, 738}, 150, 41, 4, {-25, 348}},
-    {"placement 5 names no place: screen origin", kWork, 150, 41, 5, {0, 0}},
-    {"placement -1 names no place: screen origin", kWork, 150, 41, -1, {0, 0}},
-    {"narrower work area, bottom-right stays at the left edge", {0, 0, 120, 738}, 150, 41, 1, {0, 697}},
-    {"narrower work area, top-right stays at the left edge", {0, 0, 120, 738}, 150, 41, 3, {0, 0}},
-    {"work area exactly as wide as the window counts as narrow", {0, 0, 150, 738}, 150, 41, 1, {0, 697}},
-    {"lower work area, bottom-left stays at the top edge", {0, 0, 1024, 30}, 150, 41, 0, {0, 0}},
-    {"lower work area, bottom-right stays at the top edge", {0, 0, 1024, 30}, 150, 41, 1, {874, 0}},
-    {"narrow and low: centre at the origin", {0, 0, 100, 30}, 150, 41, 4, {0, 0}},
-    // A work area that does not start at the origin (a taskbar at the left or the top).
-    {"left and top are measured from the screen origin: top-left", {100, 50, 1024, 738}, 150, 41, 2, {0, 0}},
-    {"left and top are measured from the screen origin: bottom-left", {100, 50, 1024, 738}, 150, 41, 0, {0, 697}},
-    {"right and bottom align with the work area's edges", {100, 50, 1000, 700}, 150, 41, 1, {850, 659}},
-    {"centre ignores the work area's left and top", {100, 50, 1024, 738}, 150, 41, 4, {437, 348}},
+    {"placement 5 names no place: top-left", kWork, 150, 41, 5, {12, 12}},
+    {"placement -1 names no place: top-left", kWork, 150, 41, -1, {12, 12}},
+    {"narrower work area, bottom-right keeps its left edge at the margin", {0, 0, 120, 738}, 150, 41, 1, {12, 685}},
+    {"narrower work area, top-right likewise", {0, 0, 120, 738}, 150, 41, 3, {12, 12}},
+    {"work area just too narrow for the margins", {0, 0, 173, 738}, 150, 41, 1, {12, 685}},
+    {"work area just wide enough for them", {0, 0, 174, 738}, 150, 41, 1, {12, 685}},
+    {"lower work area, bottom-left keeps its top edge at the margin", {0, 0, 1024, 30}, 150, 41, 0, {12, 12}},
+    {"lower work area, bottom-right likewise", {0, 0, 1024, 30}, 150, 41, 1, {862, 12}},
+    {"narrow and low: centre at the margins", {0, 0, 100, 30}, 150, 41, 4, {12, 12}},
+    // A work area that does not start at the origin: a taskbar at the left or the top.
+    {"a taskbar at the left and the top: top-left clear of it", {100, 50, 1024, 738}, 150, 41, 2, {112, 62}},
+    {"bottom-left clear of it", {100, 50, 1024, 738}, 150, 41, 0, {112, 685}},
+    {"a taskbar at the right and the bottom: bottom-right clear of it", {0, 0, 1000, 700}, 150, 41, 1, {838, 647}},
+    {"centre of the work area, not of the screen", {100, 50, 1024, 738}, 150, 41, 4, {487, 373}},
 };
 
 TEST(PopupPlacement, PlacementsOnTheWorkArea) {

@@ -103,16 +103,15 @@ class QuickInfoWindowTest : public testing::Test {
   SettingsSpy* spy_ = nullptr;
 };
 
-TEST_F(QuickInfoWindowTest, ShowsA400By280CardInTheBottomRightCorner) {
+TEST_F(QuickInfoWindowTest, ShowsACard400WideInTheBottomRightCornerClearOfTheEdges) {
   EXPECT_FALSE(card().IsWindow()) << "no window before the first showing";
   part_->Show();
   ASSERT_TRUE(CardVisible());
   const RECT work = WorkArea();
   const RECT r = WindowRect(card().hwnd());
-  EXPECT_EQ(work.right - 400, r.left);
-  EXPECT_EQ(work.bottom - 280, r.top);
-  EXPECT_EQ(work.right, r.right);
-  EXPECT_EQ(work.bottom, r.bottom);
+  EXPECT_EQ(work.right - 12 - 400, r.left);
+  EXPECT_EQ(work.right - 12, r.right);
+  EXPECT_EQ(work.bottom - 12, r.bottom);
   EXPECT_EQ(190, Opacity(card().hwnd()));
   const LONG ex = GetWindowLongA(card().hwnd(), GWL_EXSTYLE);
   EXPECT_EQ(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ex & (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
@@ -158,7 +157,7 @@ TEST_F(QuickInfoWindowTest, FourTrebuchetFontsSizedInPoints) {
 TEST_F(QuickInfoWindowTest, EachShowingReadsTheSettingsInForce) {
   part_->Show();
   ASSERT_GE(card().rows.size(), 2u);
-  EXPECT_EQ("Move Window", card().rows[1].label);
+  EXPECT_EQ("Move window", card().rows[1].label);
   Application::Instance().settings.Mouse.TriggerKey = MouseTrigger::Disabled;
   part_->Show();
   EXPECT_EQ("Mouse enhancement", card().rows[1].label);
@@ -191,6 +190,34 @@ TEST_F(QuickInfoWindowTest, LooksLikeACardWithBlueLinks) {
   EXPECT_GT(valueShot.Count(RGB(0, 0, 0), 60), 20) << "the hotkey in black";
 }
 
+// Every workspace has its row, each name drawn whole as a link, and the card grows
+// to hold them all with the commands after them.
+TEST_F(QuickInfoWindowTest, TheCardListsEveryWorkspaceAndHoldsEveryRow) {
+  Settings& s = Application::Instance().settings;
+  s.Workspaces = {"Work", "E-Mail", "Internet", "Entertainment", "R&D"};
+  s.Hotkeys.push_back({SettingsCommandId, 'S', ModWin | ModShift});
+  ShowPainted();
+  const RECT r = WindowRect(card().hwnd());
+  for (const std::string& name : s.Workspaces) {
+    SCOPED_TRACE(name);
+    const std::string label = "Switch to " + name;
+    RECT link = Row(label).labelRect;
+    ASSERT_FALSE(IsRectEmpty(&link));
+    OffsetRect(&link, r.left, r.top);
+    const RECT blue = qs::test::ScreenShot(link).BoxOf(RGB(0, 0, 255), 40);
+    ASSERT_FALSE(IsRectEmpty(&blue));
+    EXPECT_NEAR(blue.right - blue.left, qs::test::TextExtent(card().linkFont, label).cx, 3) << "drawn as written";
+  }
+  // The last row, the settings command, is on the card with air below it.
+  const RECT last = card().rows.back().labelRect;
+  EXPECT_EQ(card().rows.back().label, "Settings");
+  ASSERT_FALSE(IsRectEmpty(&last));
+  EXPECT_LE(last.bottom + 4, r.bottom - r.top);
+  RECT onScreen = last;
+  OffsetRect(&onScreen, r.left, r.top);
+  EXPECT_GT(qs::test::ScreenShot(onScreen).Count(RGB(0, 0, 255), 40), 20);
+}
+
 TEST_F(QuickInfoWindowTest, HandCursorExactlyOverTheLinkTexts) {
   Settings& s = Application::Instance().settings;
   s.Hotkeys.erase(std::remove_if(s.Hotkeys.begin(), s.Hotkeys.end(),
@@ -205,7 +232,7 @@ TEST_F(QuickInfoWindowTest, HandCursorExactlyOverTheLinkTexts) {
   EXPECT_EQ(text.cx, next.labelRect.right - next.labelRect.left);
 
   const RECT valueLink = Row("Move active window to").valueRect;
-  const RECT plainLabel{4, Row("Move active window to").labelRect.top, 60, valueLink.bottom};
+  const RECT plainLabel{4, valueLink.top, 60, valueLink.bottom};
   const struct {
     const char* what;
     POINT at;
@@ -291,7 +318,7 @@ TEST_F(QuickInfoWindowTest, LinksIntoTheSettingsOpenTheirPageAndHideTheCard) {
 TEST_F(QuickInfoWindowTest, ClickingBetweenTheTextsDragsTheCard) {
   ShowPainted();
   const RECT before = WindowRect(card().hwnd());
-  const QuickInfoRow& row = Row("Switch to workspace 1");
+  const QuickInfoRow& row = Row("Switch to Work");
   const POINT between{200, (row.labelRect.top + row.labelRect.bottom) / 2};
 
   // A real press between the texts runs nothing and starts dragging.

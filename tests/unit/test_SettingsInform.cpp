@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "NotifyProbes.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
+#include "settings_ui/AppearanceSettings.h"
 #include "settings_ui/ColorPalette.h"
 #include "settings_ui/SettingsSheet.h"
 
@@ -115,16 +118,11 @@ class InformPageTest : public testing::Test {
     SetForegroundWindow(sheet->hwnd());
     RedrawWindow(sheet->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
-  // Steps that open the appearance dialog from the page and move it aside, off the preview.
+  // Steps that open the appearance dialog from the page, in front.
   void OpenAppearance() {
     script.Then([this] { Click(PageWindow(), IDC_INFORM_APPEARANCE); })
         .WaitUntil([] { return ThreadDialog(kAppearanceCaption) != nullptr; }, "the appearance dialog")
-        .Then([] {
-          HWND dialog = ThreadDialog(kAppearanceCaption);
-          const RECT area = WorkArea(), r = WindowRect(dialog);
-          SetWindowPos(dialog, nullptr, area.left, area.bottom - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-          SetForegroundWindow(dialog);
-        });
+        .Then([] { SetForegroundWindow(ThreadDialog(kAppearanceCaption)); });
   }
   // Steps that click a colour button of the dialog and wait for its palette.
   void OpenPalette(int button) {
@@ -140,17 +138,25 @@ class InformPageTest : public testing::Test {
   ModalScript script;
 };
 
-TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds) {
+std::string ControlText(HWND dialog, int id) {
+  char text[128] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof(text));
+  return text;
+}
+
+TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderItsTimeInSeconds) {
   const struct {
     int ms;
-    const char* tip;
-  } cases[] = {{1000, "1 seconds"}, {1999, "1 seconds"}, {2000, "2 seconds"}, {10000, "10 seconds"}};
+    const char* time;
+  } cases[] = {{1000, "1 second"},     {1049, "1 second"},     {1050, "1.1 seconds"},
+               {1500, "1.5 seconds"}, {1999, "2 seconds"},     {10000, "10 seconds"}};
   for (const auto& c : cases) {
     working.WsWindow.DisplayingTimeMs = c.ms;
     working.WsWindow.IsAnimationEnabled = c.ms != 1999;
     LRESULT low = 0, high = 0, pos = 0;
     bool enabled = false, fading = false;
-    std::string tip;
+    std::string tip, shown;
+    bool shownVisible = false;
     script.Clear();
     script.Then([&] {
       HWND page = PageWindow(), slider = GetDlgItem(page, IDC_INFORM_TIME);
@@ -160,6 +166,8 @@ TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds)
       enabled = Checked(page, IDC_INFORM_ENABLED);
       fading = Checked(page, IDC_INFORM_FADING);
       tip = ToolTipText(page, IDC_INFORM_TIME);
+      shown = ControlText(page, IDC_INFORM_TIME_VALUE);
+      shownVisible = IsWindowVisible(GetDlgItem(page, IDC_INFORM_TIME_VALUE)) != FALSE;
     });
     RunSheet();
     EXPECT_EQ(low, 1000);
@@ -167,7 +175,9 @@ TEST_F(InformPageTest, TheControlsShowTheRecordAndTheSliderTipNamesWholeSeconds)
     EXPECT_EQ(pos, c.ms);
     EXPECT_TRUE(enabled);
     EXPECT_EQ(fading, c.ms != 1999);
-    EXPECT_EQ(tip, c.tip) << c.ms;
+    EXPECT_EQ(shown, c.time) << c.ms;
+    EXPECT_TRUE(shownVisible);
+    EXPECT_EQ(tip, c.time) << c.ms;
   }
 }
 
@@ -206,9 +216,9 @@ TEST_F(InformPageTest, UncheckingTheBoxGreysEveryOtherControlButThePicturesStayD
   EXPECT_TRUE(allBack);
 }
 
-TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBackOrAtOk) {
-  int afterKey = 0, afterReadBack = 0, afterClick = 0;
-  std::string tipAfterKey, tipAfterReadBack, tipAfterClick;
+TEST_F(InformPageTest, TheSliderShowsAndTakesEveryMoveAtOnceByTheKeysOrTheMouse) {
+  int afterKey = 0, afterClick = 0;
+  std::string shownAfterKey, shownAfterClick, tipAfterClick;
   script
       .Then([&] {
         Front();
@@ -218,10 +228,8 @@ TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBa
       .WaitUntil([&] { return SliderPos(PageWindow()) == 1000; }, "the slider at its left end")
       .Then([&] {
         afterKey = working.WsWindow.DisplayingTimeMs;
-        tipAfterKey = ToolTipText(PageWindow(), IDC_INFORM_TIME);
-        Click(PageWindow(), IDC_INFORM_FADING);  // any change reads the controls back
-        afterReadBack = working.WsWindow.DisplayingTimeMs;
-        tipAfterReadBack = ToolTipText(PageWindow(), IDC_INFORM_TIME);
+        shownAfterKey = ControlText(PageWindow(), IDC_INFORM_TIME_VALUE);
+        Click(PageWindow(), IDC_INFORM_FADING);
         // A click on the channel right of the thumb moves it by a page.
         const RECT slider = WindowRect(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
         ClickAt(POINT{slider.right - 20, (slider.top + slider.bottom) / 2});
@@ -229,6 +237,7 @@ TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBa
       .WaitUntil([&] { return working.WsWindow.DisplayingTimeMs > 1000; }, "the click taken over")
       .Then([&] {
         afterClick = working.WsWindow.DisplayingTimeMs;
+        shownAfterClick = ControlText(PageWindow(), IDC_INFORM_TIME_VALUE);
         tipAfterClick = ToolTipText(PageWindow(), IDC_INFORM_TIME);
         SetFocus(GetDlgItem(PageWindow(), IDC_INFORM_TIME));
         PressKey(VK_END);
@@ -236,12 +245,11 @@ TEST_F(InformPageTest, TheSliderTakesAClickAtOnceAndAKeyboardMoveAtTheNextReadBa
       .WaitUntil([&] { return SliderPos(PageWindow()) == 10000; }, "the slider at its right end")
       .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
   EXPECT_GE(RunSheet(), 1);
-  EXPECT_EQ(afterKey, 1500) << "the keyboard reports nothing";
-  EXPECT_EQ(tipAfterKey, "1 seconds") << "the tooltip is the record's";
-  EXPECT_EQ(afterReadBack, 1000);
-  EXPECT_EQ(tipAfterReadBack, "1 seconds");
+  EXPECT_EQ(afterKey, 1000) << "a move with the keys counts at once";
+  EXPECT_EQ(shownAfterKey, "1 second");
   EXPECT_GT(afterClick, 1000);
-  EXPECT_EQ(tipAfterClick, std::to_string(afterClick / 1000) + " seconds");
+  EXPECT_EQ(shownAfterClick, DisplayTimeText(afterClick));
+  EXPECT_EQ(tipAfterClick, shownAfterClick);
   EXPECT_FALSE(working.WsWindow.IsAnimationEnabled);
   EXPECT_EQ(working.WsWindow.DisplayingTimeMs, 10000) << "OK takes the slider as it stands";
 }
@@ -303,7 +311,7 @@ TEST_F(InformPageTest, ColoursPickedInTheAppearanceDialogShowInThePreviewBeforeI
         top = previewRow(true);
         bottom = previewRow(false);
         dialogOpen = ThreadDialog(kAppearanceCaption) != nullptr;
-        PressKey(VK_ESCAPE);  // closes the dialog
+        PressKey(VK_RETURN);  // OK
       })
       .WaitUntil([] { return ThreadDialog(kAppearanceCaption) == nullptr; }, "the dialog to close")
       .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
@@ -314,6 +322,193 @@ TEST_F(InformPageTest, ColoursPickedInTheAppearanceDialogShowInThePreviewBeforeI
   EXPECT_EQ(working.WsWindow.FirstColor, kBrown);
   EXPECT_EQ(working.WsWindow.SecondColor, kGold);
   EXPECT_EQ(working.WsWindow.FontColor, 0xFF000000u) << "Automatic";
+}
+
+TEST_F(InformPageTest, TheAppearanceDialogLabelsEveryButtonAndOpensClearOfThePreview) {
+  std::vector<std::pair<int, int>> labelBeside;  // label and button tops, per colour button
+  std::vector<std::string> labels, buttons;
+  RECT dialog{}, preview{};
+  OpenAppearance();
+  script.Then([&] {
+    HWND d = ThreadDialog(kAppearanceCaption);
+    dialog = WindowRect(d);
+    preview = PreviewOnScreen();
+    for (auto [label, button] : {std::pair{IDC_APPEARANCE_FIRST_LABEL, IDC_APPEARANCE_FIRST_COLOR},
+                                 std::pair{IDC_APPEARANCE_SECOND_LABEL, IDC_APPEARANCE_SECOND_COLOR},
+                                 std::pair{IDC_APPEARANCE_FONT_LABEL, IDC_APPEARANCE_FONT},
+                                 std::pair{IDC_APPEARANCE_FONT_COLOR_LABEL, IDC_APPEARANCE_FONT_COLOR}}) {
+      const RECT l = WindowRect(GetDlgItem(d, label)), b = WindowRect(GetDlgItem(d, button));
+      labels.push_back(ControlText(d, label));
+      // On the button's line, left of it.
+      EXPECT_TRUE(l.right <= b.left && l.bottom > b.top && l.top < b.bottom) << labels.back();
+    }
+    buttons = {ControlText(d, IDOK), ControlText(d, IDCANCEL)};
+  });
+  RunSheet();
+  EXPECT_EQ(labels, (std::vector<std::string>{"First background color:", "Second background color:", "Font:",
+                                              "Font color:"}));
+  EXPECT_EQ(buttons, (std::vector<std::string>{"OK", "Cancel"}));
+  RECT overlap;
+  EXPECT_FALSE(IntersectRect(&overlap, &dialog, &preview)) << "the dialog covers the preview";
+  const RECT work = WorkArea();
+  EXPECT_TRUE(IntersectRect(&overlap, &dialog, &work) && EqualRect(&overlap, &dialog)) << "on the screen";
+}
+
+TEST_F(InformPageTest, CancelInTheAppearanceDialogPutsTheColoursAndThePreviewBack) {
+  COLORREF whileOpen = 0, afterCancel = 0;
+  auto previewTop = [this] {
+    const RECT p = PreviewOnScreen();
+    return ScreenShot(p).At((p.left + p.right) / 2, p.top);
+  };
+  OpenAppearance();
+  OpenPalette(IDC_APPEARANCE_FIRST_COLOR);
+  script.Then([] {
+    PressKey(VK_RIGHT);  // "Automatic", Black, Brown
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+  });
+  WaitPaletteGone();
+  script.WaitUntil([&] { return NearColour(previewTop(), kBrown, 8); }, "the preview in brown")
+      .Then([&] {
+        whileOpen = previewTop();
+        PressKey(VK_ESCAPE);  // Cancel
+      })
+      .WaitUntil([] { return ThreadDialog(kAppearanceCaption) == nullptr; }, "the dialog to close")
+      .WaitUntil([&] { return NearColour(previewTop(), RGB(255, 255, 255), 8); }, "the preview white again")
+      .Then([&] {
+        afterCancel = previewTop();
+        SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+      });
+  EXPECT_GE(RunSheet(), 1);
+  EXPECT_TRUE(NearColour(whileOpen, kBrown, 8)) << std::hex << whileOpen;
+  EXPECT_TRUE(NearColour(afterCancel, RGB(255, 255, 255), 8)) << std::hex << afterCancel;
+  EXPECT_EQ(working.WsWindow.FirstColor, Defaults().WsWindow.FirstColor) << "the sheet's OK keeps what Cancel put back";
+}
+
+TEST(AppearancePlacement, BelowElseAboveElseBesideThePreviewInsideTheWorkArea) {
+  const RECT work{0, 0, 1280, 1000};
+  const SIZE box{300, 200};
+  const struct {
+    const char* what;
+    RECT avoid;
+    POINT at;
+  } cases[] = {
+      {"below, left-aligned", {400, 100, 700, 200}, {400, 208}},
+      {"below, pushed in at the right edge", {1100, 100, 1250, 200}, {980, 208}},
+      {"above when there is no room below", {400, 750, 700, 900}, {400, 542}},
+      {"right when neither below nor above", {100, 150, 400, 850}, {408, 150}},
+      {"left when only that is left", {1000, 150, 1270, 850}, {692, 150}},
+      {"nowhere clear: below, pushed into the work area", {0, 0, 1280, 1000}, {0, 800}},
+  };
+  for (const auto& c : cases) {
+    const POINT p = PlaceClearOf(box, c.avoid, work);
+    EXPECT_EQ(p.x, c.at.x) << c.what;
+    EXPECT_EQ(p.y, c.at.y) << c.what;
+  }
+}
+
+// The combo boxes of the system's font dialog: face, style and size.
+const int kFaceBox = 0x470, kStyleBox = 0x471, kSizeBox = 0x472;
+
+std::string ComboText(HWND dialog, int id) {
+  char text[LF_FACESIZE * 2] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof(text));
+  return text;
+}
+
+// A record's font as the system draws it: the face it uses, and the size in points.
+std::pair<std::string, int> FontAsDrawn(const std::string& face, int height) {
+  const win::Font font(CreateFontA(height, 0, 0, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str()));
+  const win::WindowDC screen(nullptr);
+  const win::SelectScope select(screen, font.Get());
+  char used[LF_FACESIZE] = "";
+  GetTextFaceA(screen, LF_FACESIZE, used);
+  TEXTMETRICA m{};
+  GetTextMetricsA(screen, &m);
+  return {used, MulDiv(m.tmHeight - m.tmInternalLeading, 72, GetDeviceCaps(screen, LOGPIXELSY))};
+}
+
+// Steps that open the font dialog from the appearance dialog.
+void OpenFontDialog(ModalScript& script) {
+  script.Then([] { PostMessageA(GetDlgItem(ThreadDialog(kAppearanceCaption), IDC_APPEARANCE_FONT), BM_CLICK, 0, 0); })
+      .WaitUntil([] { return ThreadDialog("Font") != nullptr; }, "the font dialog");
+}
+
+TEST_F(InformPageTest, TheFontDialogOpensOnTheFontInForceOrTheNearestOne) {
+  const struct {
+    const char* face;
+    int size;
+  } cases[] = {{"Tahoma", 23}, {"Tahoma", -30}, {"Lucida Sans", 23}, {"No Such Face At All", 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size));
+    working = Defaults();
+    working.WsWindow.FontFamily = c.face;
+    working.WsWindow.FontSize = c.size;
+    std::string face, size;
+    LRESULT listed = CB_ERR;
+    script.Clear();
+    OpenAppearance();
+    OpenFontDialog(script);
+    script.Then([&] {
+      HWND font = ThreadDialog("Font");
+      face = ComboText(font, kFaceBox);
+      size = ComboText(font, kSizeBox);
+      listed = SendDlgItemMessageA(font, kFaceBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(face.c_str()));
+      PostMessageA(font, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunSheet();
+    const auto drawn = FontAsDrawn(c.face, c.size);
+    EXPECT_EQ(face, drawn.first) << "the face the information window is drawn in";
+    EXPECT_NE(listed, CB_ERR) << "a face of the dialog's list";
+    EXPECT_NEAR(std::atoi(size.c_str()), drawn.second, 1) << size;
+  }
+}
+
+TEST_F(InformPageTest, TheFontDialogStoresTheStyleChosenInItAndLeavesUnderliningAlone) {
+  working.WsWindow.FontFamily = "Tahoma";
+  working.WsWindow.FontSize = 23;
+  working.WsWindow.IsFontBold = true;
+  working.WsWindow.IsFontItalic = false;
+  working.WsWindow.IsFontUnderline = true;
+  std::string chosenStyle;
+  OpenAppearance();
+  OpenFontDialog(script);
+  script
+      .Then([&] {
+        // A click on the style with "Italic" in it, as a person picks it.
+        HWND styles = GetDlgItem(ThreadDialog("Font"), kStyleBox);
+        COMBOBOXINFO info{sizeof(info)};
+        ASSERT_TRUE(GetComboBoxInfo(styles, &info));
+        const int count = static_cast<int>(SendMessageA(styles, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          char text[64] = "";
+          SendMessageA(styles, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+          if (!std::strstr(text, "Italic") || std::strstr(text, "Bold")) continue;
+          chosenStyle = text;
+          RECT item{};
+          SendMessageA(info.hwndList, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+          MapWindowPoints(info.hwndList, nullptr, reinterpret_cast<POINT*>(&item), 2);
+          ClickAt(Centre(item));
+          break;
+        }
+      })
+      .WaitUntil([&] { return !chosenStyle.empty() && ComboText(ThreadDialog("Font"), kStyleBox) == chosenStyle; },
+                 "the style chosen")
+      .Then([] { ClickAt(Centre(WindowRect(GetDlgItem(ThreadDialog("Font"), IDOK)))); })
+      .WaitUntil([] { return ThreadDialog("Font") == nullptr; }, "the font dialog to close")
+      .Then([] { PressKey(VK_RETURN); })  // the appearance dialog's OK
+      .WaitUntil([] { return ThreadDialog(kAppearanceCaption) == nullptr; }, "the dialog to close")
+      .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
+  EXPECT_GE(RunSheet(), 1);
+  const InformWindowSettings& w = working.WsWindow;
+  EXPECT_FALSE(chosenStyle.empty()) << "the dialog offers an italic style";
+  EXPECT_TRUE(w.IsFontItalic) << chosenStyle;
+  EXPECT_FALSE(w.IsFontBold) << chosenStyle;
+  EXPECT_TRUE(w.IsFontUnderline) << "not offered, so kept";
+  EXPECT_EQ(w.FontFamily, "Tahoma");
+  EXPECT_LT(w.FontSize, 0) << "a character height";
 }
 
 TEST_F(InformPageTest, TheFontDialogTakesFaceSizeBoldAndItalicAndLeavesUnderliningAlone) {
@@ -333,7 +528,7 @@ TEST_F(InformPageTest, TheFontDialogTakesFaceSizeBoldAndItalicAndLeavesUnderlini
         .WaitUntil([] { return ThreadDialog("Font") != nullptr; }, "the font dialog")
         .Then([&] { PostMessageA(ThreadDialog("Font"), WM_COMMAND, c.button, 0); })
         .WaitUntil([] { return ThreadDialog("Font") == nullptr; }, "the font dialog to close")
-        .Then([] { PostMessageA(ThreadDialog(kAppearanceCaption), WM_COMMAND, IDOK, 0); })
+        .Then([] { PostMessageA(ThreadDialog(kAppearanceCaption), WM_COMMAND, IDOK, 0); })  // OK keeps it
         .WaitUntil([] { return ThreadDialog(kAppearanceCaption) == nullptr; }, "the dialog to close")
         .Then([&] { SendMessageA(sheet->hwnd(), PSM_PRESSBUTTON, PSBTN_OK, 0); });
     EXPECT_GE(RunSheet(), 1);

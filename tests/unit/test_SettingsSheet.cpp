@@ -269,7 +269,7 @@ TEST_F(SheetTest, AddProposesAFreeNameAndRefusesOneThatIsTakenOrWasRemoved) {
   EXPECT_TRUE(first.okEnabled);
   EXPECT_EQ(second.proposed, "New Workspace");
   EXPECT_EQ(caption, "Name already exists");
-  EXPECT_EQ(text, "Provided name already exists.\nWorkspace should have an unique not empty name.");
+  EXPECT_EQ(text, "This name already exists.\nEvery workspace needs a name of its own.");
   EXPECT_EQ(removedCaption, caption) << "a removed name stays taken while the sheet is open";
   EXPECT_EQ(working.Workspaces, (std::vector<std::string>{"Work", "E-Mail", "Internet", "Entertainment", "Games"}));
 }
@@ -617,7 +617,7 @@ TEST_F(MousePageTest, TheListsOfferTheirChoicesAndShowTheRecord) {
   RunSheet(kMousePage);
   const std::vector<std::string> buttons{"Left", "Right", "Middle", "None"}, wheel{"Wheel Up", "Wheel Down", "None"};
   EXPECT_EQ(texts, (std::vector<std::vector<std::string>>{
-                       {"Alt", "Ctrl", "Alt + Ctrl", "Shift", "Shift + Alt", "Shift + Ctrl", "Disabled"},
+                       {"Alt", "Ctrl", "Ctrl+Alt", "Shift", "Alt+Shift", "Ctrl+Shift", "Disabled"},
                        buttons, buttons, buttons, wheel, wheel}));
   EXPECT_EQ(shown, (MouseValues{4, 1, 2, 3, 2, 1}));
   EXPECT_EQ(usable, kAllUsable);
@@ -709,8 +709,8 @@ TEST_F(MousePageTest, TheSentencesShowTheirVerbsInTheBoldCopyOfThePagesFont) {
   } sentences[] = {
       {IDC_MOUSE_MOVE_LABEL, {{"to ", false}, {"&move", true}, {" the window press the", false}}},
       {IDC_MOUSE_RESIZE_LABEL, {{"to ", false}, {"&resize", true}, {" the window press the", false}}},
-      {IDC_MOUSE_MAXIMIZE_LABEL, {{"to ", false}, {"ma&ximize", true}, {" the window scroll the", false}}},
-      {IDC_MOUSE_MINIMIZE_LABEL, {{"to ", false}, {"minimi&ze", true}, {" the window scroll the", false}}},
+      {IDC_MOUSE_MAXIMIZE_LABEL, {{"to ", false}, {"ma&ximize", true}, {" the window use", false}}},
+      {IDC_MOUSE_MINIMIZE_LABEL, {{"to ", false}, {"minimi&ze", true}, {" the window use", false}}},
       {IDC_MOUSE_ROLLUP_LABEL,
        {{"to t&emporarily ", false}, {"hide/show", true}, {" the window content press the", false}}},
   };
