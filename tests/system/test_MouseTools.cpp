@@ -153,21 +153,27 @@ TEST_F(MouseTools, AnAltGestureLeavesTheWindowNoBareAltTapWhileAPlainTapStaysOne
     const RECT r = watcher.Rect();
     return POINT{r.left + dx, r.top + dy};
   };
+  const auto middleClickOnCaption = [&] {
+    Held alt(VK_MENU);
+    const POINT caption = grabAt(100, 8);
+    SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
+    SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
+  };
+  RECT beforeLast{};  // where the window was before the previous gesture
   struct Gesture {
     const char* name;
-    int altReleases;
     std::function<void()> make;
     std::function<bool(const RECT& before)> done;
   };
   const Gesture gestures[] = {
-      {"drag", 1,
+      {"drag",
        [&] {
          Held alt(VK_MENU);
          const POINT grab = grabAt(150, 150);
          DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, Add(grab, 60, 40));
        },
        [&](const RECT& before) { return SameRect(watcher.Rect(), Offset(before, 60, 40)); }},
-      {"resize", 1,
+      {"resize",
        [&] {
          Held alt(VK_MENU);
          const POINT grab = grabAt(250, 200);
@@ -176,27 +182,12 @@ TEST_F(MouseTools, AnAltGestureLeavesTheWindowNoBareAltTapWhileAPlainTapStaysOne
        [&](const RECT& before) {
          return SameRect(watcher.Rect(), RECT{before.left, before.top, before.right + 40, before.bottom + 30});
        }},
-      {"roll", 1,
-       [&] {
-         Held alt(VK_MENU);
-         const POINT caption = grabAt(100, 8);
-         SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
-         SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
-       },
+      {"roll", middleClickOnCaption,
        [&](const RECT& before) {
          return SameRect(watcher.Rect(), RECT{before.left, before.top, before.right, before.top + GetSystemMetrics(SM_CYMIN)});
        }},
-      {"unroll", 1,
-       [&] {
-         Held alt(VK_MENU);
-         const POINT caption = grabAt(100, 8);
-         SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
-         SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
-       },
-       [&](const RECT& before) {
-         return SameRect(watcher.Rect(), RECT{before.left, before.top, before.right, before.top + 260 + 30});
-       }},
-      {"wheel", 1,
+      {"unroll", middleClickOnCaption, [&](const RECT&) { return SameRect(watcher.Rect(), beforeLast); }},
+      {"wheel",
        [&] {
          Held alt(VK_MENU);
          SendMouse(grabAt(150, 100), MOUSEEVENTF_WHEEL, WHEEL_DELTA);
@@ -206,8 +197,9 @@ TEST_F(MouseTools, AnAltGestureLeavesTheWindowNoBareAltTapWhileAPlainTapStaysOne
   for (const Gesture& g : gestures) {
     ASSERT_TRUE(ParkPointer());
     const RECT before = watcher.Rect();
-    EXPECT_EQ(watcher.RequestsDuring(g.altReleases, g.make), 0) << "after the " << g.name;
+    EXPECT_EQ(watcher.RequestsDuring(1, g.make), 0) << "after the " << g.name;
     EXPECT_TRUE(WaitFor([&] { return g.done(before); }, 5000)) << "the " << g.name << " did not happen";
+    beforeLast = before;
   }
   ShowWindow(window, SW_RESTORE);
   EXPECT_EQ(watcher.RequestsDuring(1, [] { PressKey(VK_MENU); }), 1) << "a plain Alt tap after the gestures";
