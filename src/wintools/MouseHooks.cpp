@@ -11,11 +11,11 @@ namespace {
 // Posted to the hook thread: wParam carries the packed mouse settings.
 const UINT kAdoptSettings = WM_APP + 1;
 const DWORD kStopBudgetMs = 5000;
-// An unassigned key code: no keyboard layout gives it a character and no program
-// can have it as a hotkey. Pressed and let go before the Alt of a gesture is, it
-// makes that release no bare Alt tap, which would put the window in front into
-// its menu bar (the window saw the Alt go down and, the gesture's buttons being
-// swallowed, nothing after it).
+// An unassigned key code: no keyboard sends it, no layout gives it a character,
+// and no hotkey a user sets up is made of it. Pressed and let go before the Alt
+// of a gesture is, it makes that release no bare Alt tap, which would put the
+// window in front into its menu bar (the window saw the Alt go down and, the
+// gesture's buttons being swallowed, nothing after it).
 const WORD kMaskKey = 0xE8;
 
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
