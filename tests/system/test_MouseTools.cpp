@@ -109,8 +109,9 @@ class MenuWatcher {
     const bool settled = WaitFor(
         [&] { return KeyMenuRequests(window_) > menus || AltReleasesHandled(window_) >= releases + altReleases; });
     const long made = KeyMenuRequests(window_) - menus;
-    if (InMenuMode()) {
-      // As a person does, to get on with the next step.
+    // The mode begins a moment after the request is counted; it is left with
+    // Escape, as a person does, to get on with the next step.
+    if (made > 0 && WaitFor([&] { return InMenuMode(); }, 3000)) {
       PressKey(VK_ESCAPE);
       WaitFor([&] { return !InMenuMode(); }, 5000);
     }
