@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/MainDlg.h"
 
 using namespace qs::test;
 
@@ -105,7 +106,7 @@ int main() {
     std::string exe;
     const char* windowClass;
     std::vector<Figures> runs;
-  } subjects[] = {{"Quintessador", ProgramPath(), "#32770", {}},
+  } subjects[] = {{"Quintessador", ProgramPath(), CMainDlg::kWindowClass, {}},
                   {"minimal", HelperPath("QsMinimalTray.exe"), "QsMinimalTray", {}}};
   for (int i = 0; i < runs; ++i) {
     for (Subject& s : subjects) {

@@ -1,15 +1,19 @@
 #include "app/Application.h"
 
+#include <shlwapi.h>
+
 #include <stdexcept>
 
 #include "app/IApplicationPart.h"
 #include "app/SettingsStorage.h"
+#include "app/UserNotice.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandFactory.h"
 #include "notify/QuickInfoPart.h"
 #include "settings/SettingsFile.h"
 #include "settings_ui/SettingsSheet.h"
 #include "win/Barrier.h"
+#include "win/WindowRequests.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
 
@@ -55,9 +59,14 @@ void Application::StartParts(HWND window) {
   mainWindow = window;
   stopped_ = false;
   settingsPath = SettingsFilePath(window);
-  // A file that does not read leaves the full defaults; nothing to report at start,
-  // but the user's text is not written over.
-  keepFileAside_ = LoadSettingsAtStart(settingsPath, settings);
+  // A file that does not read leaves the full defaults, and the user's text is not
+  // written over: a damaged one is kept aside first, a held one is left alone.
+  const StartLoad load = LoadSettingsAtStart(settingsPath, settings);
+  keepFileAside_ = load.file == StartFile::Damaged;
+  fileHeldAtStart_ = load.file == StartFile::Held;
+  leaveHeldFile_ = false;
+  if (fileHeldAtStart_) ranOn_ = settings;
+  NoteStartFile(load);
   for (IApplicationPart* part : Snapshot()) {
     if (stopped_) break;
     part->Start(settings);
@@ -69,7 +78,8 @@ void Application::StopParts() {
   {
     BusyScope busy(*this);
     stopped_ = true;
-    SaveSettings();
+    // Nothing may be asked now: the end of the session or the user waits for it.
+    Save(false);
     for (IApplicationPart* part : Snapshot()) {
       part->Stop();
       // Nothing may reach the manager once it has shown every window again.
@@ -92,10 +102,58 @@ bool Application::ApplySettings(const Settings& updated) {
     part->ApplySettings(settings, updated);
   }
   settings = updated;
-  return SaveSettings();
+  return Save(true);
 }
 
-bool Application::SaveSettings() {
+bool Application::SaveSettings() { return Save(false); }
+
+void Application::NoteStartFile(const StartLoad& load) {
+  // A balloon holds 255 characters, the file's place among them: few words.
+  const char kTitle[] = "Settings file";
+  if (load.file == StartFile::Damaged) {
+    std::string text = "Could not read all of " + settingsPath;
+    if (load.warnings > 0) {
+      text += " (" + std::to_string(load.warnings) + (load.warnings == 1 ? " line" : " lines") + " skipped)";
+    }
+    text += ": defaults stand in. Kept as " + std::string(PathFindFileNameA(settingsPath.c_str())) +
+            ".bad before it is next saved.";
+    PostUserNotice(mainWindow, kTitle, text);
+  } else if (load.file == StartFile::Held) {
+    PostUserNotice(mainWindow, kTitle,
+                   "Another program held " + settingsPath +
+                       " at start: the defaults are in force, the file is left as it is.");
+  }
+}
+
+bool Application::MayReplaceHeldFile(bool mayAsk) {
+  switch (CompareHeldFile(settingsPath, ranOn_)) {
+    case HeldFileNow::Gone:
+    case HeldFileNow::Same:
+      return true;  // nothing of the file's is lost
+    case HeldFileNow::StillHeld:
+      return false;
+    case HeldFileNow::Different:
+      break;
+  }
+  if (!mayAsk || leaveHeldFile_) return false;
+  const std::string question = "When Quintessador started, another program held its settings file\n" + settingsPath +
+                               "\nso it ran on the defaults. The file holds settings of its own.\n\n"
+                               "Replace them with the settings now in force? The file is kept as " +
+                               settingsPath +
+                               ".bad.\nNo leaves the file as it is; the settings now in force last until "
+                               "Quintessador quits.";
+  if (MessageBoxA(mainWindow, question.c_str(), "Quintessador settings", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    leaveHeldFile_ = true;
+    return false;
+  }
+  return KeepSettingsFileAside(settingsPath);
+}
+
+bool Application::Save(bool mayAsk) {
+  if (fileHeldAtStart_) {
+    if (!MayReplaceHeldFile(mayAsk)) return false;
+    fileHeldAtStart_ = false;
+  }
   if (keepFileAside_) {
     if (!KeepSettingsFileAside(settingsPath)) return false;
     keepFileAside_ = false;
@@ -128,7 +186,11 @@ bool Application::ExecuteCommandById(int id) {
 }
 
 bool Application::ShowSettings(int page, int command) {
-  if (settingsOpen_ || stopped_) return false;
+  if (stopped_) return false;
+  if (settingsOpen_) {
+    win::BringToFront(SettingsWindow());
+    return false;
+  }
   BusyScope busy(*this);
   settingsOpen_ = true;
   struct OpenFlag {
@@ -151,5 +213,7 @@ bool Application::ShowSettings(int page, int command) {
   ApplySettings(working);
   return true;
 }
+
+HWND Application::SettingsWindow() const { return sheet_ && sheet_->IsOpen() ? sheet_->hwnd() : nullptr; }
 
 bool Application::CloseSettings() { return sheet_ && sheet_->Cancel(); }

@@ -15,6 +15,7 @@ class IApplicationPart;
 class BaseCommand;
 class VirtualDesktopPart;
 class SettingsSheet;
+struct StartLoad;
 
 class Application {
  public:
@@ -47,18 +48,25 @@ class Application {
   bool ApplySettings(const Settings& updated);
   // Writes the settings file; false when it could not, and the settings then stay
   // in force in memory only. A file that did not load cleanly at start is first
-  // kept aside; while that fails, the file is left alone.
+  // kept aside; while that fails, the file is left alone. A file another program
+  // held at start is replaced only once it can be read and holds nothing else than
+  // what the program ran on.
   bool SaveSettings();
+  // Whether the user chose to keep the file another program held at start as it
+  // is: the settings are then not saved in this run.
+  bool KeepsHeldFile() const { return leaveHeldFile_; }
 
   // Runs a command (the caller keeps it); on success every part is told.
   bool ExecuteCommand(BaseCommand* command);
   bool ExecuteCommandById(int id);
   // Opens the settings sheet at a page with a command preselected on the keyboard
   // page, and applies what OK confirmed. False when cancelled or when a sheet is
-  // open already.
+  // open already; that one is brought to the front then.
   bool ShowSettings(int page, int command);
   // Whether the settings sheet is open.
   bool SettingsOpen() const { return settingsOpen_; }
+  // The open settings sheet's window, or nullptr.
+  HWND SettingsWindow() const;
   // Ends an open settings sheet as its Cancel button does; nothing is applied. The
   // sheet goes once its own loop sees the next message. False when none is open.
   bool CloseSettings();
@@ -86,10 +94,19 @@ class Application {
   // stopped meanwhile do not disturb it.
   std::vector<IApplicationPart*> Snapshot() const;
   void FreeParts();
+  // SaveSettings; mayAsk when the user has just changed the settings, so that the
+  // file another program held at start may be replaced on the user's word.
+  bool Save(bool mayAsk);
+  bool MayReplaceHeldFile(bool mayAsk);
+  // Tells the user once what the start made of a file it could not read.
+  void NoteStartFile(const StartLoad& load);
 
   int busy_ = 0;
   bool stopped_ = false;
   bool settingsOpen_ = false;
   SettingsSheet* sheet_ = nullptr;  // while settingsOpen_
-  bool keepFileAside_ = false;  // the file at start did not load cleanly
+  bool keepFileAside_ = false;    // the file at start did not load cleanly
+  bool fileHeldAtStart_ = false;  // another program held it at start: not read yet
+  bool leaveHeldFile_ = false;    // the user chose to keep that file as it is
+  Settings ranOn_;                // the record the start put in place of that file
 };

@@ -60,8 +60,7 @@ int Run() {
   win::KernelHandle instanceMutex;
   if (MayStart(instanceMutex)) {
     CMainDlg mainDlg;
-    if (mainDlg.Create(nullptr)) {
-      ShowWindow(mainDlg.hwnd(), SW_HIDE);
+    if (mainDlg.Create()) {
       result = loop.Run();
       if (mainDlg.IsWindow()) mainDlg.Destroy();  // stops the parts
     }

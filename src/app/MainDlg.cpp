@@ -10,24 +10,61 @@
 #include "notify/QuickInfoPart.h"
 #include "resource.h"
 #include "settings/CommandNames.h"
+#include "settings/HotkeyText.h"
 #include "win/Module.h"
+#include "win/WindowRequests.h"
 #include "wintools/RollUpDownPart.h"
 #include "wintools/SystemMenuPart.h"
 #include "wintools/WindowTopBringerPart.h"
-#include "workspaces/VirtualDesktopPart.h"
 
 namespace {
+
 const char kTrayMessageName[] = "WM_TRAYICON";
 const char kTrayTip[] = "Quintessador";
 // Broadcast by the shell when its taskbar is made, as after a restart of the shell.
 const char kTaskbarCreatedName[] = "TaskbarCreated";
+
+struct FileDialogSearch {
+  HWND mainWindow, about, sheet, found;
+};
+
+BOOL CALLBACK NoteFileDialog(HWND window, LPARAM param) {
+  FileDialogSearch& s = *reinterpret_cast<FileDialogSearch*>(param);
+  char name[16] = "";
+  GetClassNameA(window, name, sizeof(name));
+  if (window == s.mainWindow || !IsWindowVisible(window) || lstrcmpA(name, "#32770") != 0) return TRUE;
+  for (HWND w = window; w; w = GetWindow(w, GW_OWNER)) {
+    if (w == s.about || w == s.sheet) return TRUE;
+  }
+  s.found = window;
+  return FALSE;
+}
+
+// The visible dialog of this thread that an export or import shows (its file
+// dialog, or the box telling its outcome): none of the other modal windows owns it.
+HWND FileDialogWindow(HWND mainWindow, HWND about, HWND sheet) {
+  FileDialogSearch search{mainWindow, about, sheet, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &NoteFileDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace
 
-CMainDlg::CMainDlg() : win::Dialog(IDD_MAINDLG) {}
+CMainDlg::CMainDlg() = default;
 
 CMainDlg::~CMainDlg() { RemoveTrayIcon(); }
 
-bool CMainDlg::PreTranslateMessage(MSG& msg) { return IsDialogMessageA(hwnd(), &msg) != FALSE; }
+win::WindowClass CMainDlg::GetWindowClass() const { return win::WindowClass{kWindowClass}; }
+
+HWND CMainDlg::Create() {
+  EndOnlyThroughDestroy();
+  // Never shown; a tool window all the same, so that no task list would offer it.
+  // Its system menu is there for what asks for one; no key opens it.
+  const RECT nowhere{0, 0, 0, 0};
+  if (!win::Window::Create(nullptr, nowhere, kWindowTitle, WS_POPUP | WS_SYSMENU, WS_EX_TOOLWINDOW)) return nullptr;
+  OnCreated();
+  return hwnd();
+}
 
 UINT CMainDlg::TrayMenuId() {
   defaultMenuItem_ = ID_SETTINGS_SETUP;
@@ -38,7 +75,7 @@ void CMainDlg::OnTraySingleClick() {
   if (quickInfo_) quickInfo_->Show();
 }
 
-void CMainDlg::OnInitDialog() {
+void CMainDlg::OnCreated() {
   hookMessage_ = RegisterWindowMessageA(QS_MENU_MESSAGE_NAME);
   trayMessage_ = RegisterWindowMessageA(kTrayMessageName);
   taskbarCreatedMessage_ = RegisterWindowMessageA(kTaskbarCreatedName);
@@ -52,11 +89,6 @@ void CMainDlg::OnInitDialog() {
                                                  LR_DEFAULTCOLOR)));
   SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.Get()));
   SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
-
-  if (win::MessageLoop* loop = win::Module::GetMessageLoop()) {
-    loop->AddMessageFilter(this);
-    loop->AddIdleHandler(this);
-  }
 
   AddTrayIcon(hwnd(), IDI_TRAY, smallIcon_, kTrayTip, trayMessage_);
   defaultMenuItem_ = ID_SETTINGS_SETUP;
@@ -72,8 +104,19 @@ void CMainDlg::OnInitDialog() {
   app.RegisterPart("SysMenu", systemMenu_);
   app.RegisterPart("QuickInfo", quickInfo_);
   app.StartParts(hwnd());
+  NoteStartProblems();
   // Notices from the start, given before this window could be told.
   PostMessageA(hwnd(), kUserNoticeMessage, 0, 0);
+}
+
+void CMainDlg::NoteStartProblems() {
+  if (!hotkeys_ || hotkeys_->Refused().empty()) return;
+  std::string keys;
+  for (const Hotkey& hotkey : hotkeys_->Refused()) {
+    if (!keys.empty()) keys += ", ";
+    keys += HotkeyDisplayText(hotkey.key, hotkey.modifiers);
+  }
+  PostUserNotice(hwnd(), "Hotkeys not available", "Hotkeys in use by another program: " + keys + ".");
 }
 
 void CMainDlg::OnCommand(UINT id) {
@@ -89,10 +132,8 @@ void CMainDlg::OnCommand(UINT id) {
       app.ExecuteCommandById(SettingsCommandId);
       break;
     case ID_SETTINGS_EXPORT:
-      ExportSettings(hwnd(), app);
-      break;
     case ID_SETTINGS_IMPORT:
-      ImportSettings(hwnd(), app);
+      TransferSettings(id);
       break;
     case ID_APP_ABOUT:
       ShowAbout();
@@ -100,28 +141,17 @@ void CMainDlg::OnCommand(UINT id) {
     case ID_APP_QUIT:
       app.ExecuteCommandById(QuitCommandId);
       break;
-    case IDOK:
-      EndRun(1);
-      break;
-    case IDCANCEL:
-      EndRun(2);
-      break;
     default:
       break;
   }
 }
 
 void CMainDlg::EndRun(int exitCode) {
-  Application& app = Application::Instance();
-  if (app.CloseSettings()) {
-    // The sheet is owned by this window and runs its own loop under this call:
-    // destroying this window now would take the sheet away under its loop. The
-    // parts stop at once; the window goes when the program's loop has ended.
-    StopParts();
-    PostQuitMessage(exitCode);
-    return;
-  }
-  Destroy();
+  // The sheet's Cancel: nothing it holds is applied. Every modal loop under way
+  // ends on the quit message and hands it on outwards; the window itself goes once
+  // the program's own loop has ended.
+  Application::Instance().CloseSettings();
+  StopParts();
   PostQuitMessage(exitCode);
 }
 
@@ -137,18 +167,36 @@ void CMainDlg::OnUserNotices() {
   ShowBalloon(notices.size() == 1 ? notices[0].title : "Quintessador", text);
 }
 
-void CMainDlg::ShowAbout() {
-  CAboutDlg about;
-  about.DoModal(GetActiveWindow());
+void CMainDlg::TransferSettings(UINT command) {
+  Application& app = Application::Instance();
+  if (transferring_) {
+    win::BringToFront(FileDialogWindow(hwnd(), about_ ? about_->hwnd() : nullptr, app.SettingsWindow()));
+    return;
+  }
+  transferring_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{transferring_};
+  if (command == ID_SETTINGS_EXPORT) {
+    ExportSettings(hwnd(), app);
+  } else {
+    ImportSettings(hwnd(), app);
+  }
 }
 
-void CMainDlg::OnDestroy() {
-  if (win::MessageLoop* loop = win::Module::GetMessageLoop()) {
-    loop->RemoveMessageFilter(this);
-    loop->RemoveIdleHandler(this);
+void CMainDlg::ShowAbout() {
+  if (about_) {
+    win::BringToFront(about_->hwnd());
+    return;
   }
-  StopParts();
+  CAboutDlg about;
+  about_ = &about;
+  about.DoModal(GetActiveWindow());
+  about_ = nullptr;
 }
+
+void CMainDlg::OnDestroy() { StopParts(); }
 
 void CMainDlg::StopParts() {
   Application::Instance().StopParts();
@@ -157,12 +205,9 @@ void CMainDlg::StopParts() {
   quickInfo_ = nullptr;
 }
 
-INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
   handled = true;
   switch (msg) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      return TRUE;
     case WM_HOTKEY:
       if (hotkeys_) hotkeys_->Dispatch(LOWORD(lParam), HIWORD(lParam));
       return 0;
@@ -177,13 +222,17 @@ INT_PTR CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
     return systemMenu_ ? systemMenu_->OnHookMessage(wParam, lParam) : 0;
   }
   switch (msg) {
-    case kForgetWindowMessage:
-      if (VirtualDesktopPart* desktops = Application::Instance().virtualDesktops) {
-        desktops->ForgetWindow(reinterpret_cast<HWND>(wParam));
-      }
-      return 0;
     case kUserNoticeMessage:
       OnUserNotices();
+      return 0;
+    case WM_SYSCOMMAND:
+      // While this hidden window is the active one, Alt+F4 closes nothing (no key
+      // ends the program) and Alt opens no menu that would take the next keys.
+      if ((wParam & 0xFFF0) == SC_CLOSE || (wParam & 0xFFF0) == SC_KEYMENU) return 0;
+      break;
+    case WM_CLOSE:
+      // A close request, as a task manager's "End task" sends.
+      EndRun(kClosedExitCode);
       return 0;
     case WM_DESTROY:
       OnDestroy();

@@ -1,44 +1,54 @@
 // The hidden main window: owns the tray icon and its menu, creates and starts the
 // feature parts, and receives everything that reaches the program from outside.
+// A plain window, not a dialog: when it is the active window after a menu or a box
+// closed, Enter and Escape mean nothing to it, so no key ends the program.
 #pragma once
 
 #include "app/TrayIcon.h"
-#include "win/Dialog.h"
 #include "win/Handles.h"
-#include "win/MessageLoop.h"
+#include "win/Window.h"
 
+class CAboutDlg;
 class HotkeysSupportPart;
 class QuickInfoPart;
 class SystemMenuPart;
 
-class CMainDlg : public win::Dialog, public win::MessageFilter, public win::IdleHandler, public TrayIcon {
+class CMainDlg : public win::Window, public TrayIcon {
  public:
+  static constexpr const char* kWindowClass = "QuintessadorMainWindow";
+  static constexpr const char* kWindowTitle = "Quintessador";
+  // What the program returns when a close request ended it (Quit returns 1).
+  static constexpr int kClosedExitCode = 2;
+
   CMainDlg();
   ~CMainDlg() override;
 
-  bool PreTranslateMessage(MSG& msg) override;
-  bool OnIdle() override { return false; }
-
-  // The private message whose wParam names a window for the workspaces to forget.
-  static constexpr UINT kForgetWindowMessage = WM_USER + 2;
+  // Creates the hidden window, registers and starts the parts; nullptr on failure.
+  HWND Create();
 
  protected:
-  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  win::WindowClass GetWindowClass() const override;
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
   UINT TrayMenuId() override;
   void OnTraySingleClick() override;
 
  private:
-  void OnInitDialog();
+  void OnCreated();
   void OnCommand(UINT id);
   void OnDestroy();
   // Stops the parts and lets go of this window's pointers to them, which the
   // application frees once the call under way has returned.
   void StopParts();
-  // Ends the program with this exit code: the parts stop and the loop is told to end.
+  // Ends the program with this exit code: the parts stop at once (every window is
+  // shown, the settings are saved) and every loop, modal ones included, is told to end.
   void EndRun(int exitCode);
   void ShowAbout();
+  // Export or import; one file dialog at a time.
+  void TransferSettings(UINT command);
   // Shows the notices waiting for the user as one balloon from the tray icon.
   void OnUserNotices();
+  // Queues what the start could not do: hotkeys the system refused.
+  void NoteStartProblems();
 
   UINT trayMessage_ = 0;
   UINT hookMessage_ = 0;
@@ -46,6 +56,8 @@ class CMainDlg : public win::Dialog, public win::MessageFilter, public win::Idle
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
   SystemMenuPart* systemMenu_ = nullptr;   // likewise; answers the hook library's message
   QuickInfoPart* quickInfo_ = nullptr;     // likewise; shown by a single tray click
+  CAboutDlg* about_ = nullptr;             // while the About box is open
+  bool transferring_ = false;              // while an export or import is under way
   win::Icon largeIcon_;
   win::Icon smallIcon_;
 };

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/TextEncoding.h"
 #include "win/Files.h"
@@ -47,15 +48,46 @@ void WriteSettingsFile(const Settings& settings, const std::string& path) {
     throw std::runtime_error(kCantOpen);
 }
 
-void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, SettingsWarnings& warnings) {
+namespace {
+
+// The file's text as the reader takes it; empty unless the result is Read.
+win::ReadResult ReadSettingsText(const std::string& path, DWORD heldRetryMs, std::string& text,
+                                 SettingsWarnings& warnings) {
   std::string bytes;
-  if (win::ReadWholeFile(path, kMaxSettingsFileBytes, bytes) != win::ReadResult::Read)
-    throw std::runtime_error(kOpenFailed);
-  const AnsiText text = ToAnsiCodePage(bytes);
+  const win::ReadResult read = win::ReadWholeFile(path, kMaxSettingsFileBytes, bytes, heldRetryMs);
+  if (read != win::ReadResult::Read) return read;
+  AnsiText ansi = ToAnsiCodePage(bytes);
   bytes.clear();
   bytes.shrink_to_fit();
-  if (!text.lossless) warnings.Add(kLossyText);
-  ParseKeyValueText(text.text, pairs, warnings);
+  if (!ansi.lossless) warnings.Add(kLossyText);
+  text = std::move(ansi.text);
+  return read;
+}
+
+// A save killed between writing its new text and renaming it over the file can
+// leave the new text alone; the text is taken only when it is the whole of what the
+// writer writes.
+void RecoverInterruptedSave(const std::string& path) {
+  const std::string temporary = win::TemporaryFileOf(path);
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+    std::string text;
+    SettingsWarnings warnings;
+    if (ReadSettingsText(temporary, win::kHeldFileRetryMs, text, warnings) == win::ReadResult::Read &&
+        warnings.Empty() && IsWholeSettingsText(text) &&
+        MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      return;
+    }
+  }
+  win::RemoveStrayTemporaryFile(path);
+}
+
+}  // namespace
+
+void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, SettingsWarnings& warnings) {
+  std::string text;
+  if (ReadSettingsText(path, win::kHeldFileRetryMs, text, warnings) != win::ReadResult::Read)
+    throw std::runtime_error(kOpenFailed);
+  ParseKeyValueText(text, pairs, warnings);
 }
 
 std::string LoadSettingsFile(const std::string& path, Settings& settings, SettingsWarnings& warnings) {
@@ -75,12 +107,47 @@ std::string LoadSettingsFile(const std::string& path, Settings& settings) {
   return LoadSettingsFile(path, settings, warnings);
 }
 
-bool LoadSettingsAtStart(const std::string& path, Settings& settings) {
-  win::RemoveStrayTemporaryFile(path);
+StartLoad LoadSettingsAtStart(const std::string& path, Settings& settings) {
+  RecoverInterruptedSave(path);
+  std::string text;
   SettingsWarnings warnings;
-  const std::string failure = LoadSettingsFile(path, settings, warnings);
-  if (failure.empty() && warnings.Empty()) return false;
-  return HoldsSomething(path);
+  const win::ReadResult read = ReadSettingsText(path, kStartHeldRetryMs, text, warnings);
+  StartLoad load;
+  if (read == win::ReadResult::Read) {
+    const std::string failure = LoadSettingsText(text, settings, warnings);
+    if (failure.empty() && warnings.Empty()) {
+      load.file = StartFile::Clean;
+      return load;
+    }
+  } else {
+    settings.SetDefaults();
+    if (read == win::ReadResult::Held) {
+      load.file = StartFile::Held;
+      return load;
+    }
+  }
+  // A missing or empty file holds nothing to keep.
+  load.file = HoldsSomething(path) ? StartFile::Damaged : StartFile::Nothing;
+  load.warnings = warnings.Count();
+  return load;
+}
+
+HeldFileNow CompareHeldFile(const std::string& path, const Settings& ranOn) {
+  std::string text;
+  SettingsWarnings warnings;
+  switch (ReadSettingsText(path, win::kHeldFileRetryMs, text, warnings)) {
+    case win::ReadResult::Read:
+      break;
+    case win::ReadResult::Missing:
+      return HeldFileNow::Gone;
+    default:
+      return HeldFileNow::StillHeld;
+  }
+  // Both as they read back, so that the order of the hotkeys makes no difference.
+  Settings inFile, ranOnReadBack;
+  LoadSettingsText(text, inFile, warnings);
+  LoadSettingsText(FormatSettingsFile(ranOn), ranOnReadBack, warnings);
+  return FormatSettingsFile(inFile) == FormatSettingsFile(ranOnReadBack) ? HeldFileNow::Same : HeldFileNow::Different;
 }
 
 bool KeepSettingsFileAside(const std::string& path) { return win::MoveFileAside(path, path + kAsideSuffix); }

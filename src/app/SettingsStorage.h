@@ -24,24 +24,47 @@ constexpr size_t kMaxSettingsFileBytes = 8 * 1024 * 1024;
 void WriteSettingsFile(const Settings& settings, const std::string& path);
 
 // Reads the content lines of the file at path into pairs (see ParseKeyValueText),
-// after converting UTF-8 with a byte-order mark and UTF-16 to the ANSI code page.
+// after converting UTF-8 and UTF-16 to the ANSI code page.
 // Throws std::runtime_error "Failed to open configuration file" when the file
 // cannot be opened or is longer than kMaxSettingsFileBytes. Text the code page
 // cannot hold adds a warning.
 void ReadKeyValueFile(const std::string& path, SettingsPairs& pairs, SettingsWarnings& warnings);
 
-// Loads the file into settings. Returns "" on success; when the file cannot be
-// opened or holds no pair, puts the full defaults in place and returns the
-// failure text. Only std::runtime_error is caught.
+// Loads the file into settings over the full defaults. Returns "" on success; when
+// the file cannot be opened or holds no pair, puts the full defaults in place and
+// returns the failure text. Only std::runtime_error is caught.
 std::string LoadSettingsFile(const std::string& path, Settings& settings);
 // The same, handing back the warnings about damaged lines and values.
 std::string LoadSettingsFile(const std::string& path, Settings& settings, SettingsWarnings& warnings);
 
-// The load at start: removes what a killed save left beside the file, then loads
-// it. Returns true when the file is there but did not load cleanly (it could not be
-// opened, held no pair, or gave any warning): it must then be kept aside before the
-// program first replaces it. A missing or empty file holds nothing to keep.
-bool LoadSettingsAtStart(const std::string& path, Settings& settings);
+// How long a file that another program holds at start is tried again: longer than
+// at other times, since a start with the defaults would put the file out of use.
+constexpr DWORD kStartHeldRetryMs = 3000;
+
+// What the load at start found.
+enum class StartFile {
+  Clean,    // read without a warning
+  Nothing,  // no file, or an empty one: the defaults, and nothing to keep
+  Damaged,  // there, but not read cleanly: it must be kept aside before it is replaced
+  Held,     // another program held it all the time: the defaults, and the file must
+            // not be written over until it has been read
+};
+
+struct StartLoad {
+  StartFile file = StartFile::Nothing;
+  size_t warnings = 0;  // the lines and values of a damaged file that were skipped
+};
+
+// The load at start. What a killed save left beside the file goes first: its new
+// text takes the file's place when the file is missing and the text is whole and
+// reads cleanly, and is removed otherwise. Then the file is loaded over the full
+// defaults.
+StartLoad LoadSettingsAtStart(const std::string& path, Settings& settings);
+
+// What a file that another program held at start holds now, against the record
+// the program ran on since.
+enum class HeldFileNow { Gone, StillHeld, Same, Different };
+HeldFileNow CompareHeldFile(const std::string& path, const Settings& ranOn);
 
 // Moves the file at path to path + ".bad", replacing an older one there. True when
 // nothing stands at path any more (moved, or no file).

@@ -34,6 +34,21 @@ void Report(HWND owner, const std::string& text, const char* caption, UINT icon)
   MessageBoxA(owner, text.c_str(), caption, MB_OK | icon);
 }
 
+// How many of the file's lines an import skipped, with the first few of them.
+std::string SkippedLinesText(const SettingsWarnings& warnings) {
+  const size_t kShown = 5;
+  std::string text = "The settings were imported, but " + std::to_string(warnings.Count()) +
+                     (warnings.Count() == 1 ? " line" : " lines") +
+                     " of the file could not be read and were skipped:";
+  for (size_t i = 0; i < warnings.Kept().size() && i < kShown; ++i) {
+    std::string warning = warnings.Kept()[i];
+    while (!warning.empty() && warning.back() == '\n') warning.pop_back();
+    text += "\n" + warning;
+  }
+  if (warnings.Count() > kShown) text += "\n...";
+  return text;
+}
+
 // After an import whose settings are in force but could not be written.
 std::string NotSavedText(const std::string& settingsPath) {
   return "The settings were imported and are in force, but they could not be saved to\n" + settingsPath +
@@ -60,11 +75,12 @@ void ImportSettings(HWND owner, Application& app) {
   OPENFILENAMEA ofn = FileDialogRecord(owner, path);
   if (!GetOpenFileNameA(&ofn)) return;
   bool saved = false;
+  SettingsWarnings warnings;
   try {
     Settings imported;
     // The loader puts the defaults in place of a file that does not read; those
     // must not replace the user's settings.
-    const std::string failure = LoadSettingsFile(path, imported);
+    const std::string failure = LoadSettingsFile(path, imported, warnings);
     if (!failure.empty()) throw std::runtime_error(failure);
     saved = app.ApplySettings(imported);
   } catch (const std::exception& failure) {
@@ -73,7 +89,13 @@ void ImportSettings(HWND owner, Application& app) {
   }
   if (app.Stopped()) return;  // the session ended meanwhile: nobody to tell
   if (!saved) {
+    // The user has just chosen that when asked.
+    if (app.KeepsHeldFile()) return;
     Report(owner, NotSavedText(app.settingsPath), kImportCaption, MB_ICONEXCLAMATION);
+    return;
+  }
+  if (!warnings.Empty()) {
+    Report(owner, SkippedLinesText(warnings), kImportCaption, MB_ICONEXCLAMATION);
     return;
   }
   Report(owner, "The settings successfully imported.", kImportCaption, MB_ICONINFORMATION);

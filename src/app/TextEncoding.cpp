@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 // UTF-16 to the ANSI code page. Without best-fit mapping a character the code page
@@ -61,11 +63,22 @@ bool StartsWith(const std::string& bytes, const char* mark, size_t length) {
   return bytes.size() >= length && bytes.compare(0, length, mark, length) == 0;
 }
 
+// Text with a byte above 127 that is UTF-8 throughout. ANSI text beyond ASCII
+// almost never is: "B\xFCro" in Latin-1 has a lone lead byte.
+bool IsUtf8BeyondAscii(const std::string& bytes) {
+  const bool beyondAscii =
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+  return beyondAscii && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                            static_cast<int>(bytes.size()), nullptr, 0) > 0;
+}
+
 }  // namespace
 
 AnsiText ToAnsiCodePage(const std::string& bytes) {
   if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) return FromUtf8(bytes.data() + 3, bytes.size() - 3);
   if (StartsWith(bytes, "\xFF\xFE", 2)) return FromUtf16(bytes.data() + 2, bytes.size() - 2, false);
   if (StartsWith(bytes, "\xFE\xFF", 2)) return FromUtf16(bytes.data() + 2, bytes.size() - 2, true);
+  // What Notepad saves as UTF-8 by default carries no mark.
+  if (IsUtf8BeyondAscii(bytes)) return FromUtf8(bytes.data(), bytes.size());
   return AnsiText{bytes, true};
 }

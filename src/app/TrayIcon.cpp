@@ -5,6 +5,28 @@
 #include "win/Handles.h"
 #include "win/Module.h"
 
+namespace {
+
+// A quit asked for while the menu is open, with its exit code.
+thread_local bool g_quitDuringMenu = false;
+thread_local WPARAM g_quitCode = 0;
+
+// Wine's menu loop takes the quit message off the queue and drops it, so a quit
+// asked for while the menu is open (through a hotkey, say) would be lost. The loop
+// shows each message to the thread's message filter first: there a quit ends the
+// menu, and it is asked for again once the menu has closed.
+LRESULT CALLBACK MenuQuitFilter(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_MENU && msg && msg->message == WM_QUIT) {
+    g_quitDuringMenu = true;
+    g_quitCode = msg->wParam;
+    EndMenu();
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 TrayIcon::~TrayIcon() { RemoveTrayIcon(); }
 
 bool TrayIcon::AddTrayIcon(HWND owner, UINT id, HICON icon, const char* tip, UINT callbackMessage) {
@@ -32,7 +54,10 @@ bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
   NOTIFYICONDATAA balloon = record_;
   balloon.uFlags = NIF_INFO;
   lstrcpynA(balloon.szInfoTitle, title.c_str(), sizeof(balloon.szInfoTitle));
-  lstrcpynA(balloon.szInfo, text.c_str(), sizeof(balloon.szInfo));
+  // The shell takes so much and no more: a longer text says it was cut.
+  std::string shown = text;
+  if (shown.size() >= sizeof(balloon.szInfo)) shown = shown.substr(0, sizeof(balloon.szInfo) - 4) + "...";
+  lstrcpynA(balloon.szInfo, shown.c_str(), sizeof(balloon.szInfo));
   balloon.uTimeout = 15000;
   balloon.dwInfoFlags = NIIF_WARNING;
   return Shell_NotifyIconA(NIM_MODIFY, &balloon) != FALSE;
@@ -82,6 +107,9 @@ void TrayIcon::RunDefaultItem() {
 }
 
 void TrayIcon::ShowMenu() {
+  // One menu at a time: requests that arrive while it is open (its loop hands them
+  // on) find it in front already.
+  if (menuOpen_) return;
   HWND owner = record_.hWnd;
   win::Menu menu(LoadMenuA(win::Module::Instance(), MAKEINTRESOURCEA(TrayMenuId())));
   if (!menu) return;
@@ -102,7 +130,17 @@ void TrayIcon::ShowMenu() {
       pt.x = ClampToWorkArea(pt.x, mi.rcWork.left, mi.rcWork.right);
     }
   }
-  TrackPopupMenu(popup, 0, pt.x, pt.y, 0, owner, nullptr);
+  menuOpen_ = true;
+  g_quitDuringMenu = false;
+  {
+    win::Hook quitFilter(SetWindowsHookExA(WH_MSGFILTER, &MenuQuitFilter, nullptr, GetCurrentThreadId()));
+    TrackPopupMenu(popup, 0, pt.x, pt.y, 0, owner, nullptr);
+  }
+  menuOpen_ = false;
+  if (g_quitDuringMenu) {
+    PostQuitMessage(static_cast<int>(g_quitCode));
+    return;
+  }
   // Lets the menu close properly when the user clicks elsewhere.
   PostMessageA(owner, WM_NULL, 0, 0);
 }

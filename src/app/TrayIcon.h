@@ -47,6 +47,7 @@ class TrayIcon {
   bool added_ = false;  // AddTrayIcon filled the record
   bool installed_ = false;
   bool doubleClickSeen_ = false;
+  bool menuOpen_ = false;
 };
 
 // Keeps a point on a monitor: one that lies on none has its horizontal coordinate

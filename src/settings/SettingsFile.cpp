@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -95,6 +96,13 @@ class PairReader {
   std::string prefix_;
 };
 
+// Whether any pair belongs to the section.
+bool HasSection(const SettingsPairs& pairs, const std::string& section) {
+  const std::string prefix = section + ".";
+  auto it = pairs.lower_bound(prefix);
+  return it != pairs.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
 class FileWriter {
  public:
   void Line(const std::string& text) { out_ += text + "\r\n"; }
@@ -176,31 +184,45 @@ void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, SettingsWa
 }
 
 void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, SettingsWarnings& warnings) {
-  settings.Workspaces.clear();
-  settings.Hotkeys.clear();
+  settings.SetDefaults();
   if (pairs.empty()) throw std::runtime_error(kBadFormat);
 
-  const PairReader workspaces(pairs, "Workspaces");
-  for (int n = 1; n <= 10; ++n) {
-    const std::string* name = workspaces.Find("WsNo" + std::to_string(n));
-    if (!name) break;
-    settings.Workspaces.push_back(*name);
-  }
-  if (settings.Workspaces.empty()) {
-    settings.Workspaces.push_back("Default");
-    warnings.Add("There are no worskpaces defined in configuration file");
+  // A list is the file's when the file has a line of its section, or when the file
+  // is one the program wrote whole (it has every section that follows the lists):
+  // such a file lacks a list's lines only when the list was empty.
+  const bool writtenWhole = HasSection(pairs, "WsWindow") && HasSection(pairs, "Miscellanious") &&
+                            HasSection(pairs, "Mouse");
+  if (writtenWhole || HasSection(pairs, "Workspaces")) {
+    settings.Workspaces.clear();
+    const PairReader workspaces(pairs, "Workspaces");
+    for (int n = 1; n <= 10; ++n) {
+      const std::string* name = workspaces.Find("WsNo" + std::to_string(n));
+      if (!name) break;
+      settings.Workspaces.push_back(*name);
+    }
+    if (settings.Workspaces.empty()) {
+      settings.Workspaces.push_back("Default");
+      warnings.Add("There are no worskpaces defined in configuration file");
+    }
   }
 
-  const PairReader hotkeys(pairs, "Hotkeys");
-  for (int id = 0; id < CommandCount; ++id) {
-    const std::string* text = hotkeys.Find(CommandName(id));
-    if (!text) continue;
-    Hotkey hotkey;
-    hotkey.command = id;
-    if (ParseHotkeyText(*text, hotkey))
-      settings.Hotkeys.push_back(hotkey);
-    else
-      warnings.Add("Invalid hotkey syntax: " + *text + "\n");
+  if (writtenWhole || HasSection(pairs, "Hotkeys")) {
+    settings.Hotkeys.clear();
+    const PairReader hotkeys(pairs, "Hotkeys");
+    for (int id = 0; id < CommandCount; ++id) {
+      const std::string* text = hotkeys.Find(CommandName(id));
+      if (!text) continue;
+      Hotkey hotkey;
+      hotkey.command = id;
+      if (ParseHotkeyText(*text, hotkey))
+        settings.Hotkeys.push_back(hotkey);
+      else
+        warnings.Add("Invalid hotkey syntax: " + *text + "\n");
+    }
+  } else {
+    // A loaded list stands in command order, the default one as well.
+    std::stable_sort(settings.Hotkeys.begin(), settings.Hotkeys.end(),
+                     [](const Hotkey& a, const Hotkey& b) { return a.command < b.command; });
   }
 
   const PairReader mouse(pairs, "Mouse");
@@ -230,6 +252,22 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, Sett
   window.Flag("IsAnimationEnabled", ws.IsAnimationEnabled);
   window.Number("DisplayingTimeMs", ws.DisplayingTimeMs);
   window.Number("Placement", ws.Placement);
+}
+
+bool IsWholeSettingsText(const std::string& text) {
+  SettingsPairs pairs, written;
+  SettingsWarnings warnings;
+  ParseKeyValueText(text, pairs, warnings);
+  if (pairs.empty() || !warnings.Empty()) return false;
+  Settings probe;
+  InterpretSettingsPairs(pairs, probe, warnings);
+  if (!warnings.Empty()) return false;
+  // Every pair the writer writes for a record without lists.
+  ParseKeyValueText(FormatSettingsFile(Settings()), written, warnings);
+  for (const auto& pair : written) {
+    if (!pairs.count(pair.first)) return false;
+  }
+  return true;
 }
 
 std::string LoadSettingsText(const std::string& text, Settings& settings, SettingsWarnings& warnings) {

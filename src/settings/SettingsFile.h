@@ -43,8 +43,11 @@ std::string FormatSettingsFile(const Settings& settings);
 // adds a warning naming its physical line number.
 void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, SettingsWarnings& warnings);
 
-// Fills settings from the pairs: the two lists are replaced, every other field
-// keeps its value unless a pair names it. Throws std::runtime_error
+// Fills settings from the pairs over the full defaults: every field a pair names
+// takes its value, the others keep the default. A list (workspaces, hotkeys) is the
+// file's as a whole when the file has any line of its section or was written whole
+// by the program (a list it lacks then was empty); otherwise the default list
+// stays. The hotkeys stand in command order either way. Throws std::runtime_error
 // "configuration file have bad format" when there are no pairs at all.
 void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, SettingsWarnings& warnings);
 
@@ -52,3 +55,7 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, Sett
 // no pair, puts the full defaults in place and returns "configuration file have
 // bad format". Only std::runtime_error is caught.
 std::string LoadSettingsText(const std::string& text, Settings& settings, SettingsWarnings& warnings);
+
+// Whether the text is the whole of a file the writer wrote: it reads without a
+// warning and holds every pair the writer always writes.
+bool IsWholeSettingsText(const std::string& text);

@@ -42,3 +42,11 @@ bool SetAutoStartEntry(bool enabled) {
   RegCloseKey(key);
   return result == ERROR_SUCCESS;
 }
+
+bool AutoStartEntryExists() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKeyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+  const bool exists = RegQueryValueExA(key, kRunValueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return exists;
+}

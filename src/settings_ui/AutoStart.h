@@ -15,3 +15,6 @@ std::string RunEntryFor(const std::string& programPath);
 // Writes the entry for the running program, or deletes it (a missing value is no
 // error). False when the registry could not be made to agree.
 bool SetAutoStartEntry(bool enabled);
+
+// Whether the user's start-up list has the entry, whatever program it names.
+bool AutoStartEntryExists();

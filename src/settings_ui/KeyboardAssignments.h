@@ -20,6 +20,24 @@ std::vector<Hotkey> HotkeysFromAssignments(const std::vector<Hotkey>& assignment
 // check boxes, or nothing at all when there is no key.
 Hotkey Assignment(int command, uint8_t key, uint8_t boxes);
 
+// Whether a key types a character in a text field when pressed without Ctrl, Alt
+// or Win: letters, digits, punctuation, the keypad's digits and signs, space, and
+// Tab, Enter and Backspace, which edit the text too.
+bool TypesCharacter(uint8_t key);
+
+// What keeps the page's assignments from being taken as they are.
+struct AssignmentProblem {
+  enum Kind { None, TypesText, Taken } kind = None;
+  int command = -1;  // the entry with the problem
+  int other = -1;    // Taken: the entry that has the combination already
+};
+
+// The first entry, in command order, whose key types a character without Ctrl,
+// Alt or Win, or whose combination an earlier entry has.
+AssignmentProblem FirstAssignmentProblem(const std::vector<Hotkey>& assignments);
+// The message that tells the user of it, naming the commands.
+std::string AssignmentProblemText(const AssignmentProblem& problem, const std::vector<Hotkey>& assignments);
+
 struct KeyboardColumns {
   int command;
   int hotkey;

@@ -17,13 +17,25 @@ const int kModifierBoxes[][2] = {{IDC_KEYBOARD_CTRL, ModCtrl},
                                  {IDC_KEYBOARD_SHIFT, ModShift},
                                  {IDC_KEYBOARD_WIN, ModWin}};
 
+// The modifiers the hotkey field records, as its flags and as ours. It cannot
+// record Win: that one comes from its box alone.
+const BYTE kFieldModifiers[][2] = {{HOTKEYF_CONTROL, ModCtrl}, {HOTKEYF_ALT, ModAlt}, {HOTKEYF_SHIFT, ModShift}};
+
+// The field's value for a key with these modifiers. The extended-key flag names
+// the arrows and the like as such, not as keypad keys.
+WPARAM FieldValue(uint8_t key, uint8_t modifiers) {
+  if (!key) return 0;
+  BYTE flags = HOTKEYF_EXT;
+  for (const auto& m : kFieldModifiers) {
+    if (modifiers & m[1]) flags |= m[0];
+  }
+  return MAKEWORD(key, flags);
+}
+
 // Grid lines, header drag and drop, full-row selection, one-click activation,
 // flat scroll bars, label tips.
 const DWORD kListStyles = LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP | LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE |
                           LVS_EX_FLATSB | LVS_EX_LABELTIP;
-// Every modifier combination is invalid and replaced by none: the field records a key.
-const WPARAM kAllCombinations =
-    HKCOMB_NONE | HKCOMB_S | HKCOMB_C | HKCOMB_A | HKCOMB_SC | HKCOMB_SA | HKCOMB_CA | HKCOMB_SCA;
 // What a column needs beyond its text's width.
 const int kCellMargin = 14;
 
@@ -42,7 +54,8 @@ int SettingsKeyboard::SelectedRow() const {
 }
 
 void SettingsKeyboard::OnInitDialog() {
-  SendMessageA(Item(IDC_KEYBOARD_HOTKEY), HKM_SETRULES, kAllCombinations, 0);
+  // The field records the key with Ctrl, Alt and Shift as they are pressed.
+  SendMessageA(Item(IDC_KEYBOARD_HOTKEY), HKM_SETRULES, 0, 0);
   HWND list = List();
   SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListStyles);
 
@@ -72,7 +85,7 @@ void SettingsKeyboard::OnInitDialog() {
   }
   FitColumns();
 
-  AddToolTip(IDC_KEYBOARD_HOTKEY, "Press the key here; the modifier keys come from the boxes beside it");
+  AddToolTip(IDC_KEYBOARD_HOTKEY, "Press the keys here; Win comes from its box beside it");
   AddToolTip(IDC_KEYBOARD_CLEAR, "The selected command loses its hotkey");
 
   LVITEMA state{};
@@ -122,13 +135,26 @@ void SettingsKeyboard::ShowHotkey(int row) {
   if (row < 0 || row >= static_cast<int>(assignments_.size())) return;
   const Hotkey& entry = assignments_[row];
   showing_ = true;
-  // The extended-key flag names the arrows and the like as such, not as keypad keys.
-  SendMessageA(Item(IDC_KEYBOARD_HOTKEY), HKM_SETHOTKEY, entry.key ? MAKEWORD(entry.key, HOTKEYF_EXT) : 0, 0);
+  SendMessageA(Item(IDC_KEYBOARD_HOTKEY), HKM_SETHOTKEY, FieldValue(entry.key, entry.modifiers), 0);
   for (const auto& box : kModifierBoxes) {
     CheckDlgButton(hwnd(), box[0], (entry.modifiers & box[1]) ? BST_CHECKED : BST_UNCHECKED);
   }
   showing_ = false;
   EnableEditing(true);
+}
+
+void SettingsKeyboard::OnFieldChanged() {
+  if (showing_) return;
+  // What was pressed in the field ticks its boxes; the Win box stays as it is.
+  const BYTE flags = HIBYTE(LOWORD(SendMessageA(Item(IDC_KEYBOARD_HOTKEY), HKM_GETHOTKEY, 0, 0)));
+  showing_ = true;
+  for (const auto& m : kFieldModifiers) {
+    for (const auto& box : kModifierBoxes) {
+      if (box[1] == m[1]) CheckDlgButton(hwnd(), box[0], (flags & m[0]) ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+  showing_ = false;
+  StoreIntoSelectedRow();
 }
 
 void SettingsKeyboard::StoreIntoSelectedRow() {
@@ -141,9 +167,28 @@ void SettingsKeyboard::StoreIntoSelectedRow() {
     if (IsDlgButtonChecked(hwnd(), box[0]) == BST_CHECKED) boxes |= static_cast<uint8_t>(box[1]);
   }
   assignments_[row] = Assignment(assignments_[row].command, key, boxes);
+  // The field shows the boxes' modifiers too.
+  showing_ = true;
+  if (key) SendMessageA(Item(IDC_KEYBOARD_HOTKEY), HKM_SETHOTKEY, FieldValue(key, boxes), 0);
+  showing_ = false;
   SetCellText(row);
   FitColumns();
 }
+
+bool SettingsKeyboard::RefuseHarmfulAssignments() {
+  const AssignmentProblem problem = FirstAssignmentProblem(assignments_);
+  if (problem.kind == AssignmentProblem::None) return false;
+  HWND list = List();
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, problem.command, reinterpret_cast<LPARAM>(&state));
+  SendMessageA(list, LVM_ENSUREVISIBLE, problem.command, FALSE);
+  MessageBoxA(hwnd(), AssignmentProblemText(problem, assignments_).c_str(), "Keyboard", MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
+
+bool SettingsKeyboard::OnKillActive() { return !RefuseHarmfulAssignments(); }
 
 void SettingsKeyboard::OnClear() {
   showing_ = true;
@@ -164,6 +209,8 @@ void SettingsKeyboard::OnItemChanged(const NMLISTVIEW& change) {
 }
 
 LONG SettingsKeyboard::OnApply() {
+  // What would harm never gets here: the page cannot be left with it, and OK
+  // leaves the page on show first.
   if (!assignments_.empty()) working_.Hotkeys = HotkeysFromAssignments(assignments_);
   return PSNRET_NOERROR;
 }
@@ -176,7 +223,7 @@ INT_PTR SettingsKeyboard::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
       return TRUE;
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
-      if (id == IDC_KEYBOARD_HOTKEY && code == EN_CHANGE) StoreIntoSelectedRow();
+      if (id == IDC_KEYBOARD_HOTKEY && code == EN_CHANGE) OnFieldChanged();
       if (code == BN_CLICKED) {
         if (id == IDC_KEYBOARD_CLEAR) OnClear();
         for (const auto& box : kModifierBoxes) {

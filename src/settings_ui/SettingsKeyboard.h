@@ -1,6 +1,8 @@
-// The "Keyboard" page: one row per command with its hotkey, a hotkey field that
-// records only the key, four modifier boxes and Clear. Every edit is stored at
-// once in the page's table; OK writes the table into the working copy.
+// The "Keyboard" page: one row per command with its hotkey, a hotkey field whose
+// Ctrl, Alt and Shift tick their boxes, a Win box, and Clear. Every edit is stored
+// at once in the page's table; leaving the page or OK refuses a key that types a
+// character without Ctrl, Alt or Win and a combination two commands share, and
+// otherwise OK writes the table into the working copy.
 #pragma once
 
 #include <vector>
@@ -20,12 +22,17 @@ class SettingsKeyboard : public win::PropertyPage {
 
  protected:
   LONG OnApply() override;
+  bool OnKillActive() override;
   INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
  private:
   void OnInitDialog();
   void OnItemChanged(const NMLISTVIEW& change);
   void OnClear();
+  void OnFieldChanged();
+  // Tells the user of the first assignment that would harm and selects its row;
+  // false when there is none.
+  bool RefuseHarmfulAssignments();
   // The field and the boxes into the selected row's entry and its cell.
   void StoreIntoSelectedRow();
   // The row's entry into the field and the boxes.

@@ -1,5 +1,6 @@
-// The "Miscellaneous" page: start the program at logon. At OK it sets the flag
-// of the working copy and makes the user's start-up entry agree with it at once.
+// The "Miscellaneous" page: start the program at logon. Its box shows whether the
+// user's start-up list has the program's entry; OK writes or removes the entry at
+// once, and the flag of the working copy follows what the list then holds.
 #pragma once
 
 #include "settings/Settings.h"

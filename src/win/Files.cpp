@@ -17,12 +17,12 @@ bool IsHeldByAnother(DWORD error) {
 // Runs attempt until it succeeds, fails for another reason than a file held by
 // another program, or the time is spent. The last error stays that of the attempt.
 template <class Attempt>
-bool RetryWhileHeld(Attempt attempt) {
+bool RetryWhileHeld(Attempt attempt, DWORD retryMs = kHeldFileRetryMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     if (attempt()) return true;
     const DWORD error = GetLastError();
-    if (!IsHeldByAnother(error) || GetTickCount() - start >= kHeldFileRetryMs) {
+    if (!IsHeldByAnother(error) || GetTickCount() - start >= retryMs) {
       SetLastError(error);
       return false;
     }
@@ -77,26 +77,20 @@ bool CanBeRenamed(const std::string& path) {
                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-// Puts the temporary file in place of path. ReplaceFileA carries the attributes,
-// security and creation time of an existing file over; a path with no file yet is a
-// plain rename.
+// Puts the temporary file in place of path with one rename that replaces it: the
+// name never stands empty, as it may between the steps of a platform's replace.
+// The attributes that say how a file is to be treated are carried over here.
 bool PutInPlace(const std::string& temporary, const std::string& path, Durability durability) {
   const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | (durability == Durability::Flushed ? MOVEFILE_WRITE_THROUGH : 0);
   const DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   return RetryWhileHeld([&] {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-      // Wine's ReplaceFileA leaves a file of its own beside a target that another
-      // program holds, and takes no attributes over: ask first, and carry them here.
+      // A file another program holds without sharing its deletion refuses the
+      // rename with an access error that says nothing of the holder: ask first.
       if (!CanBeRenamed(path)) return false;
       const DWORD own = GetFileAttributesA(temporary.c_str());
       if (own != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(temporary.c_str(), own | (attributes & kCarried));
-      if (ReplaceFileA(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                       nullptr)) {
-        return true;
-      }
-      // Gone in the meantime: the rename below puts the file there.
-      if (GetLastError() != ERROR_FILE_NOT_FOUND) return false;
     }
     return MoveFileExA(temporary.c_str(), path.c_str(), moveFlags) != FALSE;
   });
@@ -106,15 +100,21 @@ bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes) {
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string& bytes, DWORD heldRetryMs) {
   bytes.clear();
   KernelHandle file;
-  const bool opened = RetryWhileHeld([&] {
-    file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return static_cast<bool>(file);
-  });
-  if (!opened) return ReadResult::CannotOpen;
+  const bool opened = RetryWhileHeld(
+      [&] {
+        file.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(file);
+      },
+      heldRetryMs);
+  if (!opened) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return ReadResult::Missing;
+    return IsHeldByAnother(error) ? ReadResult::Held : ReadResult::CannotOpen;
+  }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) return ReadResult::CannotOpen;
   if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) return ReadResult::TooLarge;
@@ -148,8 +148,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, Dura
   return true;
 }
 
+std::string TemporaryFileOf(const std::string& path) { return path + kTemporarySuffix; }
+
 void RemoveStrayTemporaryFile(const std::string& path) {
-  if (!path.empty()) DeleteFileA((path + kTemporarySuffix).c_str());
+  if (!path.empty()) DeleteFileA(TemporaryFileOf(path).c_str());
 }
 
 bool MoveFileAside(const std::string& path, const std::string& aside) {

@@ -1,6 +1,9 @@
 #include "win/PropertySheet.h"
 
+#include <algorithm>
+
 #include "win/Barrier.h"
+#include "win/Handles.h"
 #include "win/Module.h"
 
 namespace win {
@@ -9,7 +12,30 @@ namespace {
 // The sheet whose window is being made on this thread: the sheet's callback
 // carries no pointer of its own.
 thread_local PropertySheet* g_creating = nullptr;
+// The windows of the sheets this thread runs, innermost last.
+thread_local std::vector<HWND> g_running;
+
+// PSM_SETCURSEL is the first of them, PSM_SETBUTTONTEXTW the last one there is.
+const UINT kFirstSheetMessage = WM_USER + 101;
+const UINT kLastSheetMessage = WM_USER + 140;
 }  // namespace
+
+bool IsPropertySheetMessage(UINT msg) { return msg >= kFirstSheetMessage && msg <= kLastSheetMessage; }
+
+LRESULT PropertySheet::ForeignMessageGuard::HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) {
+  handled = IsPropertySheetMessage(msg) && (InSendMessageEx(nullptr) & ISMEX_SEND) != 0;
+  return 0;
+}
+
+LRESULT CALLBACK PropertySheet::PostedMessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* msg = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && IsPropertySheetMessage(msg->message)) {
+    for (HWND sheet : g_running) {
+      if (msg->hwnd == sheet) msg->message = WM_NULL;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 PropertySheet::PropertySheet(std::string caption) : caption_(std::move(caption)) {}
 
@@ -43,10 +69,17 @@ INT_PTR PropertySheet::DoModal(HWND owner) {
   PropertySheet* outer = g_creating;
   g_creating = this;
   running_ = true;
-  // The sheet frees the page records.
-  const INT_PTR result = ::PropertySheetA(&header);
+  INT_PTR result;
+  {
+    // For this thread only: it sees every posted message any loop takes.
+    Hook filter(SetWindowsHookExA(WH_GETMESSAGE, &PropertySheet::PostedMessageFilter, nullptr, GetCurrentThreadId()));
+    // The sheet frees the page records.
+    result = ::PropertySheetA(&header);
+  }
   running_ = false;
   g_creating = outer;
+  if (hwnd_) g_running.erase(std::remove(g_running.begin(), g_running.end(), hwnd_), g_running.end());
+  guard_.Detach();
   hwnd_ = nullptr;
   return result;
 }
@@ -64,6 +97,8 @@ int CALLBACK PropertySheet::SheetCallback(HWND hwnd, UINT msg, LPARAM) {
     PropertySheet* self = g_creating;
     g_creating = nullptr;  // a sheet opened from inside this one binds itself
     self->hwnd_ = hwnd;
+    g_running.push_back(hwnd);
+    self->guard_.Attach(hwnd);
     Guarded([&] { self->OnInitialized(); });
   }
   return 0;

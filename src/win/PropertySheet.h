@@ -1,5 +1,8 @@
 // A modal property sheet of pages made from dialog templates: OK and Cancel, no
-// Apply button and no context help button, opened at a chosen start page.
+// Apply button and no context help button, opened at a chosen start page. The
+// sheet's own messages (PSM_*) come only from its pages and this thread: one
+// posted, or sent by another thread or program, is dropped (several of them carry
+// pointers the sheet would follow).
 #pragma once
 
 #include <windows.h>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "win/PropertyPage.h"
+#include "win/Subclass.h"
 
 // The system's name for PropertySheetA would rename the class below; the program
 // calls the function by its ANSI name.
@@ -47,13 +51,25 @@ class PropertySheet {
   virtual void OnInitialized() {}
 
  private:
+  // Drops the sheet's messages that another thread sends.
+  class ForeignMessageGuard : public Subclass {
+   protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  };
+
   static int CALLBACK SheetCallback(HWND hwnd, UINT msg, LPARAM lParam);
+  // Drops the sheet's messages that were posted, before any loop dispatches them.
+  static LRESULT CALLBACK PostedMessageFilter(int code, WPARAM wParam, LPARAM lParam);
 
   std::string caption_;
   std::vector<PropertyPage*> pages_;
   size_t startPage_ = 0;
   HWND hwnd_ = nullptr;
   bool running_ = false;
+  ForeignMessageGuard guard_;
 };
+
+// Whether a message is one of a property sheet's own (PSM_*).
+bool IsPropertySheetMessage(UINT msg);
 
 }  // namespace win

@@ -35,7 +35,10 @@ HWND Window::Create(HWND parent, const RECT& rect, const char* title, DWORD styl
 
 bool Window::Destroy() {
   if (!hwnd_ || !::IsWindow(hwnd_)) return false;
-  return DestroyWindow(hwnd_) != FALSE;
+  destroying_ = true;
+  const bool destroyed = DestroyWindow(hwnd_) != FALSE;
+  destroying_ = false;
+  return destroyed;
 }
 
 LRESULT Window::HandleMessage(UINT, WPARAM, LPARAM, bool& handled) {
@@ -51,6 +54,7 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  if ((msg == WM_DESTROY || msg == WM_NCDESTROY) && self->endOnlyThroughDestroy_ && !self->destroying_) return 0;
 
   bool handled = false;
   LRESULT result = 0;

@@ -29,6 +29,11 @@ class Window {
   bool IsWindow() const { return hwnd_ != nullptr && ::IsWindow(hwnd_); }
 
  protected:
+  // For a window whose end ends the program: WM_DESTROY and WM_NCDESTROY reach it
+  // only from its own Destroy. The system sends them no other way, so one sent by
+  // another program or posted is dropped, and the window and its object stay.
+  void EndOnlyThroughDestroy() { endOnlyThroughDestroy_ = true; }
+
   // The class this window is created with; registered on first use.
   virtual WindowClass GetWindowClass() const = 0;
   // Sets handled for every message it answers; the rest go to DefWindowProc.
@@ -39,6 +44,8 @@ class Window {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  bool endOnlyThroughDestroy_ = false;
+  bool destroying_ = false;  // Destroy is under way
 };
 
 }  // namespace win

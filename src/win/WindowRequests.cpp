@@ -37,4 +37,12 @@ int WindowTextNoWait(HWND window, char* text, int size) {
   return kept;
 }
 
+void BringToFront(HWND window) {
+  if (!window || !::IsWindow(window)) return;
+  HWND front = GetLastActivePopup(window);
+  if (!front || !IsWindowVisible(front)) front = window;
+  if (IsIconic(front)) ShowWindow(front, SW_RESTORE);
+  SetForegroundWindow(front);
+}
+
 }  // namespace win

@@ -20,4 +20,8 @@ void SetWindowPosNoWait(HWND window, HWND insertAfter, int x, int y, int cx, int
 // Allocates nothing.
 int WindowTextNoWait(HWND window, char* text, int size);
 
+// Brings a window of the calling thread to the front, or the window it has open
+// above it (a modal dialog of its own). Nothing for a window that does not exist.
+void BringToFront(HWND window);
+
 }  // namespace win

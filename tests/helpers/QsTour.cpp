@@ -11,6 +11,7 @@
 
 #include "Harness.h"
 #include "HelperWindows.h"
+#include "SheetProbes.h"
 #include "resource.h"
 
 using namespace qs::test;
@@ -101,9 +102,8 @@ void Shot(const std::string& folder, const char* name, const ProgramProcess& pro
 // The information window page's appearance dialog, and the palette of its first
 // colour button open under the button.
 void AppearanceTour(const std::string& folder, const ProgramProcess& program, HWND sheet) {
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, IDD_SETTINGS_INFORM, SMTO_NORMAL, 5000, &ignored);
-  HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  sheet_test::TurnToPage(sheet, IDD_SETTINGS_INFORM);
+  HWND page = sheet_test::CurrentPage(sheet);
   PostMessageA(GetDlgItem(page, IDC_INFORM_APPEARANCE), BM_CLICK, 0, 0);
   const char kCaption[] = "Information window appearance";
   HWND dialog = nullptr;
@@ -179,12 +179,11 @@ int Tour(const std::string& folder) {
                  {IDD_SETTINGS_INFORM, "08-settings-information-window"},
                  {IDD_SETTINGS_MISC, "09-settings-miscellaneous"}};
     for (const auto& page : pages) {
-      DWORD_PTR ignored = 0;
-      SendMessageTimeoutA(sheet, PSM_SETCURSELID, 0, page.page, SMTO_NORMAL, 5000, &ignored);
+      sheet_test::TurnToPage(sheet, page.page);
       Shot(folder, page.shot, program);
     }
     AppearanceTour(folder, program, sheet);
-    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    sheet_test::PressSheetButton(sheet, PSBTN_CANCEL);
     WaitFor([&] { return !IsWindow(sheet); });
   }
 

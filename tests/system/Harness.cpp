@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "../helpers/HelperWindows.h"
 #include "app/IApplicationPart.h"
+#include "app/MainDlg.h"
 #include "resource.h"
 
 namespace qs::test {
@@ -301,9 +304,9 @@ bool ProgramProcess::Start(bool waitForMainWindow) {
   if (!waitForMainWindow) return true;
   const bool found = WaitFor(
       [&] {
-        std::vector<HWND> dialogs = ProcessWindows(pi_.dwProcessId, "#32770", "Quintessador");
-        if (dialogs.empty()) return false;
-        mainWindow_ = dialogs.front();
+        std::vector<HWND> windows = ProcessWindows(pi_.dwProcessId, CMainDlg::kWindowClass, CMainDlg::kWindowTitle);
+        if (windows.empty()) return false;
+        mainWindow_ = windows.front();
         return true;
       },
       30000);
@@ -669,6 +672,28 @@ bool TrayShowsProgramIcon() {
   GetWindowRect(tray, &area);
   // The small icon's lit tile is a few pixels of one orange.
   return ScreenShot(area).Count(RGB(255, 170, 40), 12) >= 4;
+}
+
+namespace {
+
+BOOL CALLBACK NoteBalloonText(HWND window, LPARAM param) {
+  if (ClassName(window) == TOOLTIPS_CLASSA && IsWindowVisible(window) &&
+      (GetWindowLongA(window, GWL_STYLE) & TTS_BALLOON)) {
+    // The shell's window: its text comes only from the window itself.
+    char text[1024] = "";
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &copied);
+    reinterpret_cast<std::vector<std::string>*>(param)->push_back(text);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::string> ShownBalloons() {
+  std::vector<std::string> texts;
+  EnumWindows(&NoteBalloonText, reinterpret_cast<LPARAM>(&texts));
+  return texts;
 }
 
 }  // namespace qs::test

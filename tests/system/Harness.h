@@ -294,5 +294,7 @@ class ScreenShot {
 
 // Whether the notification area shows the program's icon (its lit orange tile).
 bool TrayShowsProgramIcon();
+// The texts of the balloons the notification area shows now.
+std::vector<std::string> ShownBalloons();
 
 }  // namespace qs::test

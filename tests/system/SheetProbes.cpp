@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "NotifyProbes.h"
+#include "resource.h"
 
 using qs::test::ProgramProcess;
 using qs::test::WaitFor;
@@ -58,13 +61,36 @@ HWND WaitForSheet(const ProgramProcess& program) { return WaitForProgramDialog(p
 HWND OpenSheet(const ProgramProcess& program, UINT pageTemplate) {
   DoubleClickTrayIcon(program);
   HWND sheet = WaitForSheet(program);
-  if (sheet && pageTemplate) SendWithin(sheet, PSM_SETCURSELID, 0, pageTemplate);
+  if (sheet && pageTemplate) TurnToPage(sheet, pageTemplate);
   return sheet;
 }
 
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendWithin(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+void TurnToPage(HWND sheet, UINT pageTemplate) {
+  // The sheet's pages in their order.
+  const UINT pages[] = {IDD_SETTINGS_WORKSPACES, IDD_SETTINGS_KEYBOARD, IDD_SETTINGS_MOUSE, IDD_SETTINGS_INFORM,
+                        IDD_SETTINGS_MISC};
+  for (size_t index = 0; index < std::size(pages); ++index) {
+    // A tab control that is no row of buttons selects the tab it focuses, and
+    // tells the sheet as a click on the tab does.
+    if (pages[index] == pageTemplate) SendWithin(TabControl(sheet), TCM_SETCURFOCUS, index, 0);
+  }
+}
 
-void PressSheetButton(HWND sheet, int button) { PostMessageA(sheet, PSM_PRESSBUTTON, button, 0); }
+HWND TabControl(HWND sheet) { return FindWindowExA(sheet, nullptr, WC_TABCONTROLA, nullptr); }
+
+HWND CurrentPage(HWND sheet) {
+  // The page on show is the one visible page dialog of the sheet.
+  for (HWND child = FindWindowExA(sheet, nullptr, "#32770", nullptr); child;
+       child = FindWindowExA(sheet, child, "#32770", nullptr)) {
+    if (IsWindowVisible(child)) return child;
+  }
+  return nullptr;
+}
+
+void PressSheetButton(HWND sheet, int button) {
+  const int id = button == PSBTN_OK ? IDOK : button == PSBTN_CANCEL ? IDCANCEL : 0;
+  if (id) qs::test::PressButton(sheet, id);
+}
 
 bool WaitUntilGone(HWND window, DWORD budgetMs) {
   return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, budgetMs);

@@ -22,9 +22,12 @@ HWND WaitForSheet(const qs::test::ProgramProcess& program);
 // Opens the sheet by a double click on the tray icon and turns to the page of this
 // template; nullptr when it did not show.
 HWND OpenSheet(const qs::test::ProgramProcess& program, UINT pageTemplate = 0);
+// Turns to the page of this template as a click on its tab does. (The sheet takes
+// its own messages, PSM_*, from its own thread only.)
+void TurnToPage(HWND sheet, UINT pageTemplate);
+HWND TabControl(HWND sheet);
 HWND CurrentPage(HWND sheet);
-// Presses one of the sheet's buttons (PSBTN_OK, PSBTN_CANCEL) and waits for it to go
-// when it should.
+// Clicks one of the sheet's buttons (PSBTN_OK, PSBTN_CANCEL), without waiting.
 void PressSheetButton(HWND sheet, int button);
 bool WaitUntilGone(HWND window, DWORD budgetMs = 10000);
 

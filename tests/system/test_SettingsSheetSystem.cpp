@@ -16,6 +16,7 @@
 #include "NotifyProbes.h"
 #include "SheetProbes.h"
 #include "resource.h"
+#include "settings/CommandNames.h"
 #include "settings/SettingsFile.h"
 #include "app/SettingsStorage.h"
 #include "settings_ui/AutoStart.h"
@@ -123,6 +124,43 @@ TEST_F(SettingsSheetSystem, ADoubleClickOnTheTrayIconOpensOneSheetOnTheWorkspace
   EXPECT_EQ(ReadFile(SettingsPath()), before);
 }
 
+// The sheet's own messages, posted by another program or sent from it, with stray
+// pointers where they take one: dropped, and the sheet goes on as it was.
+TEST_F(SettingsSheetSystem, PropertySheetMessagesFromOutsideAreDropped) {
+  ASSERT_TRUE(program.Start());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  ASSERT_TRUE(GetDlgItem(page, IDC_KEYBOARD_LIST));
+  const LPARAM stray = 0x1234;
+  const struct {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  } messages[] = {
+      {PSM_ADDPAGE, 0, stray},         {PSM_REMOVEPAGE, 0, stray},      {PSM_SETCURSEL, 0, stray},
+      {PSM_SETTITLEA, 0, stray},       {PSM_SETFINISHTEXTA, 0, stray},  {PSM_INSERTPAGE, 0, stray},
+      {PSM_SETHEADERTITLEA, 0, stray}, {PSM_PRESSBUTTON, PSBTN_CANCEL, 0}, {PSM_SETCURSELID, 0, IDD_SETTINGS_MISC},
+  };
+  for (const auto& m : messages) {
+    PostMessageA(sheet, m.msg, m.wParam, m.lParam);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(sheet, m.msg, m.wParam, m.lParam, SMTO_NORMAL, 5000, &result);
+  }
+  ASSERT_TRUE(program.RoundTrip());
+  ASSERT_TRUE(program.IsRunning());
+  ASSERT_TRUE(IsWindowVisible(sheet)) << "a message from outside closed the sheet";
+  EXPECT_EQ(CurrentPage(sheet), page) << "a message from outside turned the page";
+  DWORD_PTR tabs = 0;
+  SendMessageTimeoutA(TabControl(sheet), TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &tabs);
+  EXPECT_EQ(tabs, 5u);
+  // The sheet's own buttons still work.
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_TRUE(FileExists(SettingsPath())) << "OK did not apply";
+}
+
 TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFileAndTheWorkspaces) {
   StartWithSample();
   HWND sheet = OpenSheet(program);
@@ -195,7 +233,7 @@ TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessa
   ASSERT_TRUE(WaitFor([&] { return ListBoxRows(list).empty(); }));
   const std::pair<std::string, std::string> empty{"There are no workspaces",
                                                   "You should specify at least one workspace"};
-  PostMessageA(sheet, PSM_SETCURSEL, 1, 0);  // another tab
+  TurnToPage(sheet, IDD_SETTINGS_KEYBOARD);  // another tab
   EXPECT_EQ(AnswerMessageBox(), empty);
   EXPECT_EQ(CurrentPage(sheet), page);
   PressSheetButton(sheet, PSBTN_OK);
@@ -216,15 +254,19 @@ TEST_F(SettingsSheetSystem, WinKAssignedThroughTheFieldAndTheWinBoxSwitchesAndCl
   ASSERT_EQ(ListViewText(program, list, 11, 0), "Next workspace");
   EXPECT_TRUE(Checked(page, IDC_KEYBOARD_CTRL));  // Ctrl+Alt+Right
 
-  // Into the field with the mouse, then the key.
+  // Into the field with the mouse, then the keys: the field records what is
+  // pressed, its Ctrl and Alt tick their boxes.
   SetForegroundWindow(sheet);
   ASSERT_TRUE(notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(GetDlgItem(page, IDC_KEYBOARD_HOTKEY)))));
   ASSERT_TRUE(program.RoundTrip());
-  PressKey('K');
-  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Ctrl+Alt+K"; }))
+  PressKeyWithModifiers('R', true, true, false, false);
+  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Ctrl+Alt+R"; }))
       << ListViewText(program, list, 11, 1);
-  Click(page, IDC_KEYBOARD_CTRL);
-  Click(page, IDC_KEYBOARD_ALT);
+  EXPECT_TRUE(Checked(page, IDC_KEYBOARD_CTRL) && Checked(page, IDC_KEYBOARD_ALT) && !Checked(page, IDC_KEYBOARD_WIN));
+  PressKey('K');
+  ASSERT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "K"; }))
+      << ListViewText(program, list, 11, 1);
+  EXPECT_FALSE(Checked(page, IDC_KEYBOARD_CTRL) || Checked(page, IDC_KEYBOARD_ALT));
   Click(page, IDC_KEYBOARD_WIN);
   EXPECT_TRUE(WaitFor([&] { return ListViewText(program, list, 11, 1) == "Win+K"; }));
 
@@ -246,12 +288,66 @@ TEST_F(SettingsSheetSystem, WinKAssignedThroughTheFieldAndTheWinBoxSwitchesAndCl
   EXPECT_TRUE(WaitFor([&] { return !SampleVisible(); })) << "Win+K switched to the next workspace";
 }
 
+// Typed into the field as a person does: a bare letter, and a combination another
+// command has, are refused at OK with a message that names them; the sheet stays
+// open on the row until they are put right.
+TEST_F(SettingsSheetSystem, ABareLetterAndATakenCombinationAreRefusedAtOk) {
+  ASSERT_TRUE(program.Start());
+  const std::string before = ReadFile(SettingsPath());
+  HWND sheet = OpenSheet(program, IDD_SETTINGS_KEYBOARD);
+  ASSERT_TRUE(sheet);
+  HWND page = CurrentPage(sheet);
+  HWND list = GetDlgItem(page, IDC_KEYBOARD_LIST);
+  HWND field = GetDlgItem(page, IDC_KEYBOARD_HOTKEY);
+  auto typeInto = [&](int row, WORD key, bool shift) {
+    ASSERT_TRUE(SelectListViewRow(program, list, row));
+    SetForegroundWindow(sheet);
+    ASSERT_TRUE(notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(field))));
+    ASSERT_TRUE(program.RoundTrip());
+    PressKeyWithModifiers(key, false, false, shift, false);
+    ASSERT_TRUE(WaitFor([&] { return !ListViewText(program, list, row, 1).empty(); }));
+  };
+  auto refusalAtOk = [&] {
+    PressSheetButton(sheet, PSBTN_OK);
+    HWND box = WaitForDialog(program, [](HWND d) { return WindowText(d) == "Keyboard"; });
+    if (!box) return std::string("<no box>");
+    const std::string text = MessageBoxText(box);
+    PressButton(box, IDOK);
+    WaitUntilGone(box);
+    return text;
+  };
+  typeInto(WindowRollCommandId, 'R', false);
+  EXPECT_EQ(refusalAtOk(),
+            "R types a character: as a hotkey it would no longer reach any program. Add Ctrl, Alt or Win to the "
+            "hotkey of \"Roll up/down window\".");
+  EXPECT_TRUE(IsWindowVisible(sheet));
+  typeInto(WindowRollCommandId, VK_F6, true);
+  typeInto(SettingsCommandId, VK_F6, true);
+  EXPECT_EQ(refusalAtOk(), "Shift+F6 is the hotkey of \"Roll up/down window\" already. Choose another one for "
+                           "\"Settings\".");
+  EXPECT_EQ(ListViewSelection(list), SettingsCommandId);
+  ASSERT_TRUE(IsWindowVisible(sheet));
+  EXPECT_EQ(ReadFile(SettingsPath()), before) << "applied all the same";
+  Click(page, IDC_KEYBOARD_CLEAR);
+  PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(WaitUntilGone(sheet));
+  ASSERT_TRUE(program.RoundTrip());
+  bool shiftF6 = false;
+  for (const Hotkey& h : SavedSettings().Hotkeys) {
+    EXPECT_NE(h.command, SettingsCommandId);
+    if (h.command == WindowRollCommandId) shiftF6 = h.key == VK_F6 && h.modifiers == ModShift;
+  }
+  EXPECT_TRUE(shiftF6);
+}
+
 TEST_F(SettingsSheetSystem, TheAutostartBoxWritesAndRemovesTheQuotedRunValue) {
   ASSERT_TRUE(program.Start());
   HWND sheet = OpenSheet(program, IDD_SETTINGS_MISC);
   ASSERT_TRUE(sheet);
-  EXPECT_TRUE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART)) << "on by default";
-  EXPECT_EQ(RunValue(), "<none>") << "nothing before OK";
+  // The defaults' flag is on, but the start-up list has no entry: the box says so.
+  EXPECT_FALSE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART));
+  Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);
+  ASSERT_TRUE(WaitFor([&] { return Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART); }));
   PressSheetButton(sheet, PSBTN_OK);
   ASSERT_TRUE(WaitUntilGone(sheet));
   ASSERT_TRUE(program.RoundTrip());
@@ -260,9 +356,11 @@ TEST_F(SettingsSheetSystem, TheAutostartBoxWritesAndRemovesTheQuotedRunValue) {
                            ("\"" + ProgramPath() + "\"").c_str(), -1),
             CSTR_EQUAL)
       << value;
+  EXPECT_TRUE(SavedSettings().AutoStartWithOS);
 
   sheet = OpenSheet(program, IDD_SETTINGS_MISC);
   ASSERT_TRUE(sheet);
+  EXPECT_TRUE(Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART));
   Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);
   ASSERT_TRUE(WaitFor([&] { return !Checked(CurrentPage(sheet), IDC_MISC_AUTOSTART); }));
   PressSheetButton(sheet, PSBTN_OK);

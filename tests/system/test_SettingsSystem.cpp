@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Harness.h"
@@ -22,13 +23,18 @@ namespace {
 const UINT kIconInformation = MB_ICONINFORMATION;  // 0x40
 const UINT kIconExclamation = MB_ICONEXCLAMATION;  // 0x30
 
-// The record a bare program holds before its file is read: a file that names only
-// some fields leaves the others so.
-Settings Unloaded() { return Settings(); }
-
 Settings Defaults() {
   Settings s;
   s.SetDefaults();
+  return s;
+}
+
+// The full defaults as a file brings them back (the hotkeys in command order): a
+// file is read over them, and what it lacks keeps them.
+Settings ReadOverDefaults() {
+  Settings s;
+  SettingsWarnings ignored;
+  LoadSettingsText(FormatSettingsFile(Defaults()), s, ignored);
   return s;
 }
 
@@ -43,7 +49,7 @@ const std::string kHandWritten =
     "WsWindow.FontSize=-16\n";
 
 Settings HandWritten() {
-  Settings s = Unloaded();
+  Settings s = ReadOverDefaults();
   s.Workspaces = {"Home", "Office"};
   s.Hotkeys = {Hotkey{11, VK_F5, ModWin}};
   s.WsWindow.FontSize = -16;
@@ -57,7 +63,7 @@ const std::string kOtherFile =
     "Mouse.TriggerKey=4\r\n";
 
 Settings OtherFile() {
-  Settings s;  // the import fills a freshly made record
+  Settings s = ReadOverDefaults();
   s.Workspaces = {"Imported"};
   s.Hotkeys = {Hotkey{10, VK_F8, ModCtrl}};
   s.InsertSystemMenu = true;
@@ -310,16 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Defaults},
         DamagedFile{"CutOffInsideAHotkeyLine", Truncated(),
                     [] {
-                      Settings s = Unloaded();
-                      s.Workspaces = Defaults().Workspaces;
+                      Settings s = ReadOverDefaults();
                       s.Hotkeys = {Hotkey{10, VK_LEFT, ModAlt | ModCtrl}, Hotkey{13, 'A', ModWin}};
-                      return s;
-                    }},
-        DamagedFile{"OnlyOnePair", "Mouse.TriggerKey=3\r\n",
-                    [] {
-                      Settings s = Unloaded();
-                      s.Workspaces = {"Default"};
-                      s.Mouse.TriggerKey = MouseTrigger::Shift;
                       return s;
                     }},
         DamagedFile{"BadValuesGapsAndTooManyWorkspaces",
@@ -328,8 +326,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "WsWindow.Placement=9\nWsWindow.DisplayingTimeMs=x\nMouse.TriggerKey=-1\n"
                     "WsWindow.FontSize=99999999999999999999\n",
                     [] {
-                      Settings s = Unloaded();
+                      Settings s = ReadOverDefaults();
                       s.Workspaces = {"One", "Two"};
+                      s.Hotkeys.clear();
                       s.WsWindow.Placement = static_cast<ScreenPlacement>(9);
                       s.WsWindow.DisplayingTimeMs = 0;
                       s.WsWindow.FontSize = 2147483647;
@@ -339,14 +338,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"OneBadHotkeyLine", kHandWritten + "Hotkeys.Settings = Foo + Win\n", HandWritten},
         DamagedFile{"AVeryLongLineBeforeAGoodOne", std::string(1 << 20, 'x') + "\nWorkspaces.WsNo1=After\n",
                     [] {
-                      Settings s = Unloaded();
+                      Settings s = ReadOverDefaults();
                       s.Workspaces = {"After"};
                       return s;
                     }}),
     [](const testing::TestParamInfo<DamagedFile>& info) { return info.param.name; });
 
-// Notepad's "Unicode" and an editor's UTF-8 with a byte-order mark: the names, the
-// letter beyond ASCII included, and the hotkeys are those of the file.
+// Notepad's "Unicode", UTF-8 with a byte-order mark and without, and the ANSI code
+// page: the names, the letter beyond ASCII included, and the hotkeys are those of
+// the file.
 struct EncodedFile {
   const char* name;
   std::string bytes;
@@ -373,7 +373,7 @@ TEST_P(EncodedAtStart, KeepsItsNamesAndHotkeys) {
   DWORD code = 99;
   ASSERT_TRUE(program.WaitForExit(20000, &code)) << "the file's hotkey did not end the program";
   EXPECT_EQ(code, 1u);
-  Settings expected = Unloaded();
+  Settings expected = ReadOverDefaults();
   expected.Workspaces = {"B\xFCro", "Home"};
   expected.Hotkeys = {Hotkey{12, VK_F9, ModAlt | ModCtrl}};
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(expected));
@@ -384,33 +384,156 @@ INSTANTIATE_TEST_SUITE_P(
     Files, EncodedAtStart,
     testing::Values(EncodedFile{"Utf8WithMark", "\xEF\xBB\xBFWorkspaces.WsNo1=B\xC3\xBCro\r\nWorkspaces.WsNo2=Home\r\n"
                                                 "Hotkeys.Close Quintessador = F9 + Alt + Ctrl\r\n"},
+                    // What Notepad saves as UTF-8 by default.
+                    EncodedFile{"Utf8WithoutMark", "Workspaces.WsNo1=B\xC3\xBCro\r\nWorkspaces.WsNo2=Home\r\n"
+                                                   "Hotkeys.Close Quintessador = F9 + Alt + Ctrl\r\n"},
+                    EncodedFile{"AnsiCodePage", kEncodedText},
                     EncodedFile{"Utf16", Utf16LittleEndian(kEncodedText)}),
     [](const testing::TestParamInfo<EncodedFile>& info) { return info.param.name; });
 
-// Another program holds the file without sharing while the program starts: it
-// cannot be read, so the program runs on the defaults, and the file survives the
-// quit: aside if it could be moved by then, in place if it is still held.
-TEST_F(SettingsSystem, AFileHeldDuringTheStartSurvivesTheQuit) {
+// Another program holds the file without sharing while the program starts. A
+// hold of a moment the start waits out; a longer one leaves the program on the
+// defaults, and then the file is never written over in that run: the quit leaves
+// it as it is, released or not, and nothing is kept aside.
+TEST_F(SettingsSystem, AFileHeldDuringTheStartIsWaitedForOrLeftAsItIs) {
+  {
+    SCOPED_TRACE("held for a moment");
+    PutSettingsFile(kHandWritten);
+    win::KernelHandle holder = HoldWithoutSharing(SettingsFile());
+    ASSERT_TRUE(holder);
+    // The other program lets go after a moment of its own.
+    std::thread release([&] {
+      Sleep(800);
+      holder.Reset();
+    });
+    ProgramProcess program;
+    const bool started = program.Start();
+    release.join();
+    ASSERT_TRUE(started);
+    QuitNormally(program);
+    EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten())) << "the file was not read";
+  }
   for (const bool heldThroughQuit : {false, true}) {
     SCOPED_TRACE(heldThroughQuit ? "held through the quit" : "released before the quit");
-    DeleteFileA((SettingsFile() + ".bad").c_str());
     PutSettingsFile(kHandWritten);
     win::KernelHandle holder = HoldWithoutSharing(SettingsFile());
     ASSERT_TRUE(holder);
     ProgramProcess program;
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(program.RoundTrip());
-    if (!heldThroughQuit) holder.Reset();
+    if (!heldThroughQuit) {
+      // The start said so.
+      std::vector<std::string> balloons;
+      ASSERT_TRUE(WaitFor([&] { return !(balloons = ShownBalloons()).empty(); })) << "no balloon";
+      EXPECT_NE(balloons.front().find("Another program held " + SettingsFile()), std::string::npos)
+          << balloons.front();
+      holder.Reset();
+    }
     QuitNormally(program);
     holder.Reset();
-    if (heldThroughQuit) {
+    EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
+    EXPECT_FALSE(FileExists(SettingsFile() + ".bad"));
+  }
+}
+
+// Held at start and free by the first change: the user is asked before the file,
+// which holds settings the program never took in, is replaced; No leaves it as it
+// is for the whole run, Yes keeps it aside first.
+TEST_F(SettingsSystem, AFileHeldAtStartIsReplacedAtTheFirstChangeOnlyOnTheUsersWord) {
+  WriteFile(Elsewhere("import.cfg"), kOtherFile);
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "Yes" : "No");
+    DeleteFileA((SettingsFile() + ".bad").c_str());
+    PutSettingsFile(kHandWritten);
+    win::KernelHandle holder = HoldWithoutSharing(SettingsFile());
+    ASSERT_TRUE(holder);
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    holder.Reset();
+    ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"))) << "no file dialog";
+    HWND question = WaitForDialog(program, [](HWND d) { return GetDlgItem(d, IDYES) != nullptr; });
+    ASSERT_NE(question, nullptr) << "no question before replacing the file";
+    EXPECT_NE(MessageBoxText(question).find(SettingsFile()), std::string::npos);
+    PressButton(question, replace ? IDYES : IDNO);
+    if (replace) ExpectMessage(program, "Import settings", "The settings successfully imported.", kIconInformation);
+    ASSERT_TRUE(program.RoundTrip());
+    QuitNormally(program);
+    if (replace) {
+      EXPECT_EQ(ReadFile(SettingsFile() + ".bad"), kHandWritten);
+      EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
+    } else {
       EXPECT_EQ(ReadFile(SettingsFile()), kHandWritten);
       EXPECT_FALSE(FileExists(SettingsFile() + ".bad"));
-    } else {
-      EXPECT_EQ(ReadFile(SettingsFile() + ".bad"), kHandWritten);
-      EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(Defaults()));
     }
   }
+}
+
+// A file that did not read cleanly goes aside before it is first replaced; when
+// another program holds it at that moment, the save waits for a later one, and
+// the copy kept aside is the user's text, not the program's.
+TEST_F(SettingsSystem, ADamagedFileHeldDuringTheFirstSaveIsKeptAsideAtTheNext) {
+  const std::string damaged = kHandWritten + "a line nobody can read\n";
+  PutSettingsFile(damaged);
+  WriteFile(Elsewhere("import.cfg"), kOtherFile);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  win::KernelHandle holder = HoldWithoutSharing(SettingsFile());
+  ASSERT_TRUE(holder);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"))) << "no file dialog";
+  ExpectMessage(program, "Import settings",
+                "The settings were imported and are in force, but they could not be saved to\n" + SettingsFile() +
+                    "\nQuintessador tries again when the settings change and when it quits.",
+                kIconExclamation);
+  holder.Reset();
+  EXPECT_FALSE(FileExists(SettingsFile() + ".bad"));
+  QuitNormally(program);
+  EXPECT_EQ(ReadFile(SettingsFile() + ".bad"), damaged);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
+}
+
+// What the start could not do is told once, in one balloon from the tray icon: the
+// file it could not read whole, with where its text goes, and the hotkeys another
+// program holds. A balloon holds 255 characters: the folder's name is no longer
+// than a user's usually is.
+TEST_F(SettingsSystem, TheStartTellsInOneBalloonWhichFileAndWhichHotkeysDidNotWork) {
+  redirect_.reset();
+  appData_ = FreshTestFolder("Balloon");
+  redirect_ = std::make_unique<LocalAppDataOverride>(appData_);
+  HelperProcess holder;
+  ASSERT_TRUE(holder.Start("HotkeyHolder.exe", {std::to_string(MOD_WIN), std::to_string('3')}));
+  ASSERT_EQ(holder.WaitForWindows(1).size(), 1u);
+  PutSettingsFile(FormatSettingsFile(Defaults()) + "a line nobody can read\r\n");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  std::vector<std::string> balloons;
+  ASSERT_TRUE(WaitFor([&] { return !(balloons = ShownBalloons()).empty(); })) << "no balloon";
+  ASSERT_EQ(balloons.size(), 1u);
+  const std::string& text = balloons.front();
+  EXPECT_NE(text.find(SettingsFile()), std::string::npos) << text;
+  EXPECT_NE(text.find("settings.cfg.bad"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 line skipped"), std::string::npos) << text;
+  EXPECT_NE(text.find("Win+3"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Win+4"), std::string::npos) << text;
+  QuitNormally(program);
+}
+
+// A file of some sections only: the rest keeps the full defaults, the default
+// hotkeys among them, and the file is taken as it is (nothing to keep aside).
+TEST_F(SettingsSystem, APartialFileAtTheStartKeepsTheDefaultsForWhatItLacks) {
+  HelperProcess sample;
+  ASSERT_TRUE(sample.Start("SampleApp.exe", {"Partial sample"}));
+  const std::vector<HWND> windows = sample.WaitForWindows(1);
+  ASSERT_EQ(windows.size(), 1u);
+  PutSettingsFile("Mouse.TriggerKey=3\r\n");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  PressKeyWithModifiers('2', false, false, false, true);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(windows[0]); })) << "the default Win+2 does not switch";
+  QuitNormally(program);
+  Settings expected = ReadOverDefaults();
+  expected.Mouse.TriggerKey = MouseTrigger::Shift;
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(expected));
+  EXPECT_FALSE(FileExists(SettingsFile() + ".bad"));
 }
 
 // A scanner holds the file just as the program saves: the save waits a moment for
@@ -445,6 +568,23 @@ TEST_F(SettingsSystem, WhatAKilledSaveLeftIsRemovedAtTheNextStart) {
   EXPECT_EQ(FolderEntries(ProgramFolder()), std::set<std::string>{"settings.cfg"});
   QuitNormally(program);
   EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(HandWritten()));
+}
+
+// A save killed between its rename's two ends (the old file gone, the new text
+// whole beside it): the next start takes the new text as the file.
+TEST_F(SettingsSystem, AWholeNewTextWithoutTheFileIsTakenAtTheNextStart) {
+  const std::string whole = FormatSettingsFile(HandWritten());
+  CreateDirectoryA(ProgramFolder().c_str(), nullptr);
+  WriteFile(SettingsFile() + ".new", whole);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(FolderEntries(ProgramFolder()), std::set<std::string>{"settings.cfg"});
+  EXPECT_EQ(ReadFile(SettingsFile()), whole);
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_EXPORT, Elsewhere("export.cfg"))) << "no file dialog";
+  ExpectMessage(program, "Export settings", "The settings export successfully completed.", kIconInformation);
+  EXPECT_EQ(ReadFile(Elsewhere("export.cfg")), whole) << "not the settings in force";
+  QuitNormally(program);
 }
 
 TEST_F(SettingsSystem, AThreeGibibyteFileAtTheStartIsKeptAsideAndTheProgramRuns) {
@@ -522,6 +662,22 @@ TEST_F(SettingsSystem, ImportedHotkeysReplaceTheOldOnes) {
   DWORD code = 99;
   ASSERT_TRUE(program.WaitForExit(20000, &code)) << "the imported hotkey did not end the program";
   EXPECT_EQ(code, 1u);
+}
+
+// An import whose file has lines that do not read: the rest is in force, and the
+// box says how many lines were skipped and shows the first ones.
+TEST_F(SettingsSystem, AnImportWithBadLinesSaysHowManyWereSkipped) {
+  WriteFile(Elsewhere("import.cfg"), kOtherFile + "a typo\r\nHotkeys.Settings = Foo\r\n");
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(ChooseFile(program, ID_SETTINGS_IMPORT, Elsewhere("import.cfg"))) << "no file dialog";
+  ExpectMessage(program, "Import settings",
+                "The settings were imported, but 2 lines of the file could not be read and were skipped:\n"
+                "Invalid syntax in configuration file, line 5\n"
+                "Invalid hotkey syntax: Foo",
+                kIconExclamation);
+  EXPECT_EQ(ReadFile(SettingsFile()), FormatSettingsFile(OtherFile()));
+  QuitNormally(program);
 }
 
 struct UnreadableImport {

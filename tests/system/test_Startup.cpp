@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "resource.h"
@@ -79,9 +82,8 @@ TEST_F(Startup, EachWayOfEndingGivesItsExitCodeAndReleasesTheInstance) {
     DWORD code;
   } cases[] = {
       {"tray menu Quit", WM_COMMAND, ID_APP_QUIT, 1},
-      {"OK", WM_COMMAND, IDOK, 1},
       {"close request", WM_CLOSE, 0, 2},
-      {"Cancel", WM_COMMAND, IDCANCEL, 2},
+      {"end of the session", WM_ENDSESSION, TRUE, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,6 +97,172 @@ TEST_F(Startup, EachWayOfEndingGivesItsExitCodeAndReleasesTheInstance) {
     EXPECT_FALSE(MutexExists(kInstanceMutex));
     EXPECT_TRUE(WaitFor([] { return !TrayShowsProgramIcon(); })) << "the tray icon stayed";
   }
+}
+
+// After a menu or a box of the program closes, its hidden main window is the
+// active one; the keys a person presses next (to a window that seems to be in
+// front) end nothing, and neither do the commands a dialog's keys would give.
+TEST_F(Startup, NoKeyEndsTheProgramAfterAMenuOrABoxOfItCloses) {
+  HelperProcess sample;
+  ASSERT_TRUE(sample.Start("SampleApp.exe", {"Sample"}));
+  ASSERT_EQ(sample.WaitForWindows(1).size(), 1u);
+  const std::string exported = FreshTestFolder("Startup-keys-export") + "\\exported.cfg";
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
+  auto openMenu = [&] {
+    PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
+    return WaitFor([&] { return program.FindVisibleWindow("#32768") != nullptr; });
+  };
+  auto waitBox = [&](const char* caption) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = program.FindVisibleWindow("#32770", caption)) != nullptr; });
+    return box;
+  };
+  struct Route {
+    const char* what;
+    std::function<bool()> openAndClose;
+  } routes[] = {
+      {"the tray menu closed with Escape",
+       [&] {
+         if (!openMenu()) return false;
+         PressKey(VK_ESCAPE);
+         return WaitFor([&] { return program.FindVisibleWindow("#32768") == nullptr; });
+       }},
+      {"the About box, chosen in the menu and closed with Enter",
+       [&] {
+         if (!openMenu()) return false;
+         PressKey('A');
+         HWND about = waitBox("About");
+         if (!about) return false;
+         PressKey(VK_RETURN);
+         return WaitFor([&] { return !IsWindow(about); });
+       }},
+      {"the export's box closed with Enter",
+       [&] {
+         if (!openMenu()) return false;
+         PressKey(VK_ESCAPE);
+         if (!ChooseFile(program, ID_SETTINGS_EXPORT, exported)) return false;
+         HWND box = waitBox("Export settings");
+         if (!box) return false;
+         PressKey(VK_RETURN);
+         return WaitFor([&] { return !IsWindow(box); });
+       }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.what);
+    ASSERT_TRUE(route.openAndClose());
+    ASSERT_TRUE(program.RoundTrip());
+    // The menu made the main window the foreground one, and it stays so.
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == program.MainWindow(); }, 3000));
+    PressKey(VK_RETURN);
+    PressKey(VK_ESCAPE);
+    PressKeyWithModifiers(VK_F4, false, true, false, false);
+    PressKey(VK_MENU);  // a bare Alt: no menu takes the next keys
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(program.RoundTrip());
+    ASSERT_TRUE(program.IsRunning()) << "a key ended the program";
+  }
+  for (WPARAM command : {IDOK, IDCANCEL}) PostMessageA(program.MainWindow(), WM_COMMAND, command, 0);
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_TRUE(program.IsRunning()) << "a dialog's command ended the program";
+  DWORD code = 99;
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  ASSERT_TRUE(program.WaitForExit(20000, &code));
+  EXPECT_EQ(code, 1u);
+}
+
+// The end of a window comes from its own thread; sent by another program, or
+// posted, it changes nothing: hotkeys, workspaces and Quit go on working.
+TEST_F(Startup, DestructionMessagesFromOutsideChangeNothing) {
+  HelperProcess sample;
+  ASSERT_TRUE(sample.Start("SampleApp.exe", {"Sample"}));
+  const std::vector<HWND> windows = sample.WaitForWindows(1);
+  ASSERT_EQ(windows.size(), 1u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  for (UINT msg : {WM_DESTROY, WM_NCDESTROY, WM_INITDIALOG}) {
+    SCOPED_TRACE(msg);
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(program.MainWindow(), msg, 0, 0, SMTO_NORMAL, 5000, &result));
+    PostMessageA(program.MainWindow(), msg, 0, 0);
+  }
+  ASSERT_TRUE(program.RoundTrip());
+  ASSERT_TRUE(IsWindow(program.MainWindow()));
+  PressKeyWithModifiers('2', false, false, false, true);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(windows[0]); })) << "the hotkeys stopped";
+  DWORD code = 99;
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  ASSERT_TRUE(program.WaitForExit(20000, &code)) << "Quit does nothing";
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(IsWindowVisible(windows[0])) << "the quit left a window hidden";
+  ProgramProcess again;
+  EXPECT_TRUE(again.Start()) << "the instance was not released";
+}
+
+// Requests that come while a window of the program is open bring that one to the
+// front instead of opening another on top; Quit ends the program whatever is open,
+// and shows the windows of the other workspaces.
+TEST_F(Startup, ModalWindowsDoNotPileUpAndQuitEndsWhateverIsOpen) {
+  HelperProcess away, here;
+  ASSERT_TRUE(away.Start("SampleApp.exe", {"On the first workspace"}));
+  const std::vector<HWND> awayWindows = away.WaitForWindows(1);
+  ASSERT_EQ(awayWindows.size(), 1u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  PressKeyWithModifiers('2', false, false, false, true);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(awayWindows[0]); }));
+  ASSERT_TRUE(here.Start("SampleApp.exe", {"On the second workspace"}));
+  const std::vector<HWND> hereWindows = here.WaitForWindows(1);
+  ASSERT_EQ(hereWindows.size(), 1u);
+
+  const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
+  auto count = [&](const char* className, const char* title) {
+    return ProcessWindows(program.Pid(), className, title, true).size();
+  };
+  auto fileDialogs = [&] {
+    size_t n = 0;
+    for (HWND dialog : ProcessWindows(program.Pid(), "#32770", nullptr, true)) n += FileNameEdit(dialog) != nullptr;
+    return n;
+  };
+  struct Kind {
+    const char* what;
+    UINT command;
+    std::function<size_t()> open;
+  } kinds[] = {
+      {"About box", ID_APP_ABOUT, [&] { return count("#32770", "About"); }},
+      {"settings sheet", ID_SETTINGS_SETUP, [&] { return count("#32770", "Quintessador Settings"); }},
+      {"file dialog", ID_SETTINGS_EXPORT, fileDialogs},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    for (int i = 0; i < 40; ++i) PostMessageA(program.MainWindow(), WM_COMMAND, kind.command, 0);
+    ASSERT_TRUE(WaitFor([&] { return kind.open() >= 1; }));
+    ASSERT_TRUE(program.RoundTrip());
+    EXPECT_EQ(kind.open(), 1u);
+    // Another window in front; the next request brings the open one back.
+    ASSERT_TRUE(WaitFor([&] {
+      SetForegroundWindow(hereWindows[0]);
+      return GetForegroundWindow() == hereWindows[0];
+    }));
+    PostMessageA(program.MainWindow(), WM_COMMAND, kind.command, 0);
+    EXPECT_TRUE(WaitFor([&] {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(GetForegroundWindow(), &pid);
+      return pid == program.Pid();
+    })) << "the open one did not come to the front";
+    EXPECT_EQ(kind.open(), 1u);
+  }
+  for (int i = 0; i < 40; ++i) PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
+  ASSERT_TRUE(WaitFor([&] { return count("#32768", nullptr) >= 1; }));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_EQ(count("#32768", nullptr), 1u) << "menus piled up";
+
+  PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
+  DWORD code = 99;
+  ASSERT_TRUE(program.WaitForExit(20000, &code)) << "Quit did not end the program";
+  EXPECT_EQ(code, 1u);
+  EXPECT_TRUE(IsWindowVisible(awayWindows[0])) << "the quit left a window hidden";
 }
 
 TEST_F(Startup, TheTrayCallbackOpensTheMenuAtTheCursorOnRightButtonUp) {

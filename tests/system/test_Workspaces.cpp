@@ -18,7 +18,7 @@
 namespace qs::test {
 namespace {
 
-const WPARAM kForgetWindowMessage = WM_USER + 2;
+const UINT kPrivateMessage = WM_USER + 2;
 
 void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
 void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
@@ -95,26 +95,29 @@ TEST_F(Workspaces, PreviousOnTheFirstWorkspaceDoesNothingAndNeitherKeyWrapsAroun
   EXPECT_TRUE(program.Quit());
 }
 
-TEST_F(Workspaces, TheForgetMessageDropsAHiddenWindowFromItsWorkspace) {
+// WM_USER + 2 (a dialog's reposition request, too) from another program names a
+// hidden window: it stays on its workspace and comes back with it.
+TEST_F(Workspaces, APrivateMessageFromOutsideLeavesAHiddenWindowOnItsWorkspace) {
   HelperProcess app;
-  const std::vector<HWND> windows = Sample(app, {"Forgotten", "Kept"});
+  const std::vector<HWND> windows = Sample(app, {"Named", "Kept"});
   ASSERT_EQ(windows.size(), 2u);
-  HWND forgotten = FindWindowA(nullptr, "Forgotten");
-  HWND kept = FindWindowA(nullptr, "Kept");
+  HWND named = FindWindowA(nullptr, "Named");
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
   WinKey('2');
   ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
 
   DWORD_PTR result = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kForgetWindowMessage, reinterpret_cast<WPARAM>(forgotten), 0,
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kPrivateMessage, reinterpret_cast<WPARAM>(named), 0,
                                   SMTO_NORMAL, 5000, &result));
   WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return Visible(kept); }));
-  ASSERT_TRUE(RoundTripTo(forgotten, 5000));
-  EXPECT_FALSE(Visible(forgotten));
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "the named window lost its workspace";
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kPrivateMessage, reinterpret_cast<WPARAM>(named), 0,
+                                  SMTO_NORMAL, 5000, &result));
   EXPECT_TRUE(program.Quit());
-  EXPECT_FALSE(Visible(forgotten)) << "no workspace holds it any more";
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "the quit left the named window hidden";
 }
 
 TEST_F(Workspaces, QuittingShowsTheWindowsOfEveryWorkspace) {

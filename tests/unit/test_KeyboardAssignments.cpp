@@ -57,4 +57,57 @@ TEST(KeyboardColumns, TwoThirdsAndAThirdLessTwentyUnlessAMarkNeedsMore) {
   }
 }
 
+// Keys every program needs for typing, and keys a hotkey may have alone.
+TEST(KeyboardAssignments, KeysThatTypeACharacter) {
+  const struct {
+    uint8_t key;
+    bool types;
+  } cases[] = {
+      {'A', true},  {'Z', true},  {'0', true},  {'9', true},  {0x20, true} /* space */,
+      {0xBA, true} /* ; */,       {0xC0, true} /* ` */,       {0xDB, true} /* [ */,   {0xDF, true},
+      {0xE2, true} /* < > | */,   {0x60, true} /* keypad 0 */, {0x6F, true} /* keypad / */,
+      {0x09, true} /* Tab */,     {0x0D, true} /* Enter */,   {0x08, true} /* Backspace */,
+      {0x70, false} /* F1 */,     {0x87, false} /* F24 */,    {0x25, false} /* Left */,
+      {0x2E, false} /* Delete */, {0x24, false} /* Home */,   {0x1B, false} /* Escape */,
+      {0x13, false} /* Pause */,  {0xAD, false} /* volume mute */,
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypesCharacter(c.key), c.types) << std::hex << int(c.key);
+}
+
+TEST(KeyboardAssignments, TheFirstAssignmentThatWouldHarmIsNamed) {
+  auto with = [](std::vector<Hotkey> changes) {
+    std::vector<Hotkey> entries = AssignmentsFromHotkeys({});
+    for (const Hotkey& h : changes) entries[h.command] = h;
+    return entries;
+  };
+  const struct {
+    const char* what;
+    std::vector<Hotkey> entries;
+    AssignmentProblem::Kind kind;
+    int command, other;
+  } cases[] = {
+      {"nothing assigned", with({}), AssignmentProblem::None, -1, -1},
+      {"the defaults", AssignmentsFromHotkeys([] { Settings s; s.SetDefaults(); return s.Hotkeys; }()),
+       AssignmentProblem::None, -1, -1},
+      {"a bare F key", with({{16, 0x74, 0}}), AssignmentProblem::None, -1, -1},
+      {"Ctrl, Alt or Win with a letter", with({{1, 'A', ModCtrl}, {2, 'A', ModAlt}, {3, 'A', ModWin}}),
+       AssignmentProblem::None, -1, -1},
+      {"the same key with other modifiers", with({{1, 'A', ModCtrl}, {2, 'A', ModCtrl | ModShift}}),
+       AssignmentProblem::None, -1, -1},
+      {"a bare letter", with({{16, 'R', 0}}), AssignmentProblem::TypesText, 16, -1},
+      {"Shift and a letter", with({{16, 'R', ModShift}}), AssignmentProblem::TypesText, 16, -1},
+      {"a bare space", with({{5, 0x20, 0}}), AssignmentProblem::TypesText, 5, -1},
+      {"two commands on one combination", with({{4, 0x74, ModWin}, {17, 0x74, ModWin}}), AssignmentProblem::Taken,
+       17, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AssignmentProblem problem = FirstAssignmentProblem(c.entries);
+    EXPECT_EQ(problem.kind, c.kind);
+    EXPECT_EQ(problem.command, c.command);
+    EXPECT_EQ(problem.other, c.other);
+    EXPECT_EQ(AssignmentProblemText(problem, c.entries).empty(), c.kind == AssignmentProblem::None);
+  }
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ class MainWindow : public testing::Test {
   static void SetUpTestSuite() {
     redirect_ = new LocalAppDataOverride(FreshTestFolder("MainWindow"));
     dialog_ = new CMainDlg();
-    dialog_->Create(nullptr);
+    dialog_->Create();
   }
   static void TearDownTestSuite() {
     if (dialog_->IsWindow()) dialog_->Destroy();
@@ -108,10 +108,11 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
     return result;
   };
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61389u) << "nothing handed out yet";
-  // A menu opening on a window with a system menu (its own will do) hands out the
-  // identifiers of the default four workspaces and the roll entry.
-  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
-  EXPECT_EQ(send(MenuClosed, dialog_->hwnd()), 0u);
+  // A menu opening on a window with a system menu hands out the identifiers of the
+  // default four workspaces and the roll entry.
+  TestWindow withMenu("With a system menu");
+  EXPECT_EQ(send(MenuInitialised, withMenu), 0u);
+  EXPECT_EQ(send(MenuClosed, withMenu), 0u);
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
 }
 

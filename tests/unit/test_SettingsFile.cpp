@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "settings/CommandNames.h"
@@ -305,15 +306,42 @@ TEST_F(SettingsText, FileWithoutAnyPairGivesTheFullDefaultsAndItsText) {
   }
 }
 
-TEST_F(SettingsText, ASinglePairOverwritesOnlyItsFieldAndEmptiesTheLists) {
-  const Settings s = Load("Mouse.TriggerKey=3\r\n");
-  EXPECT_EQ(result_, "");
-  EXPECT_EQ(s.Workspaces, std::vector<std::string>{"Default"});
-  EXPECT_TRUE(s.Hotkeys.empty());
-  EXPECT_EQ(warnings_.Kept(), std::vector<std::string>{kNoWorkspaces});
-  Settings expected = Unusual();
-  expected.Mouse.TriggerKey = MouseTrigger::Shift;
-  ExpectSameScalars(s, expected);
+// A file read over the full defaults: what it lacks keeps the default. A list is
+// the file's when the file has a line of its section, or when the program wrote the
+// file whole, which lacks a list's lines only when the list was empty.
+TEST_F(SettingsText, WhatAFileLacksKeepsTheDefaultAndAListIsTheFilesAsAWhole) {
+  Settings withoutHotkeys = Defaults(), withoutWinA = Defaults(), withoutWorkspaces = Defaults();
+  withoutHotkeys.Hotkeys.clear();
+  withoutWinA.Hotkeys.erase(withoutWinA.Hotkeys.begin());  // Win+A, "Move active window to"
+  withoutWorkspaces.Workspaces.clear();
+  const struct {
+    const char* name;
+    std::string text;
+    std::function<void(Settings&)> change;  // from the defaults, read back
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"one mouse pair", "Mouse.TriggerKey=3\r\n", [](Settings& s) { s.Mouse.TriggerKey = MouseTrigger::Shift; }, {}},
+      {"only workspaces", "Workspaces.WsNo1=Home\r\n", [](Settings& s) { s.Workspaces = {"Home"}; }, {}},
+      {"only a hotkey", "Hotkeys.Settings = F2\r\n", [](Settings& s) { s.Hotkeys = {{17, 0x71, 0}}; }, {}},
+      {"a hotkey line nobody knows", "Hotkeys.Nothing = F2\r\n", [](Settings& s) { s.Hotkeys.clear(); }, {}},
+      {"the system menu turned off", "Miscellanious.InsertSystemMenu=0\r\n",
+       [](Settings& s) { s.InsertSystemMenu = false; }, {}},
+      {"written whole without hotkeys", FormatSettingsFile(withoutHotkeys), [](Settings& s) { s.Hotkeys.clear(); },
+       {}},
+      {"written whole without Win+A", FormatSettingsFile(withoutWinA),
+       [](Settings& s) { s.Hotkeys.erase(s.Hotkeys.begin() + 6); }, {}},
+      {"written whole without workspaces", FormatSettingsFile(withoutWorkspaces),
+       [](Settings& s) { s.Workspaces = {"Default"}; }, {kNoWorkspaces}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings s = Load(c.text);
+    EXPECT_EQ(result_, "");
+    EXPECT_EQ(warnings_.Kept(), c.warnings);
+    Settings expected = RoundTrip(Defaults());  // the hotkeys in command order
+    c.change(expected);
+    EXPECT_EQ(FormatSettingsFile(s), FormatSettingsFile(expected));
+  }
 }
 
 TEST_F(SettingsText, WorkspacesStopAtTheFirstGapAndAfterTheTenth) {
@@ -457,7 +485,7 @@ TEST_F(SettingsText, AHundredThousandCharacterNameReadsBack) {
 // file in command order; the file settles one round later.
 TEST_F(SettingsText, ReadingAndWritingAgainGivesTheSameBytes) {
   for (const std::string& text : {kDefaultFile, std::string("Workspaces.WsNo1=A\r\nHotkeys.Settings = '\xDB'\r\n"),
-                                 std::string("Mouse.TriggerKey=3\rjunk\r\n")}) {
+                                 std::string("Mouse.TriggerKey=3\rjunk\r\nHotkeys.Settings = F2\r\n")}) {
     const std::string written = FormatSettingsFile(Load(text, Settings()));
     EXPECT_EQ(FormatSettingsFile(Load(written, Settings())), written) << text;
   }

@@ -429,38 +429,117 @@ TEST_F(KeyboardPageTest, WithoutACommandTheFirstRowIsSelected) {
   EXPECT_EQ(selected, 0);
 }
 
-TEST_F(KeyboardPageTest, TheFieldRecordsOnlyTheKeyAndTheBoxesGiveTheModifiers) {
-  std::string cellAfterTyping, cellAfterWin;
-  WORD field = 0xFFFF;
-  script
-      .Then([&] {
-        SelectRow(List(), NextDesktopCommandId);
-        SetForegroundWindow(sheet->hwnd());
-        SetFocus(Field());
-        PressKeyWithModifiers('K', true, true, false, false);  // Ctrl+Alt+K typed into the field
-      })
-      .WaitUntil([&] { return LOBYTE(FieldHotkey()) == 'K'; }, "the typed key")
-      .Then([&] {
-        field = FieldHotkey();
-        cellAfterTyping = CellText(List(), NextDesktopCommandId, 1);
-        // Ctrl+Alt+Right was shown: the boxes still hold Ctrl and Alt; make it Win alone.
-        Click(Keyboard(), IDC_KEYBOARD_CTRL);
-        Click(Keyboard(), IDC_KEYBOARD_ALT);
-        Click(Keyboard(), IDC_KEYBOARD_WIN);
-        cellAfterWin = CellText(List(), NextDesktopCommandId, 1);
-        PressSheet(sheet->hwnd(), PSBTN_OK);
-      });
+// What is pressed in the field is what the row gets: its Ctrl, Alt and Shift tick
+// their boxes, and the Win box, which the field cannot record, stays as it is.
+TEST_F(KeyboardPageTest, TheFieldRecordsWhatIsPressedAndTheWinBoxAddsWin) {
+  struct Seen {
+    std::string cell;
+    bool ctrl, alt, shift, win;
+    BYTE fieldModifiers;
+  };
+  std::vector<Seen> seen;
+  auto note = [&] {
+    seen.push_back({CellText(List(), NextDesktopCommandId, 1), Checked(Keyboard(), IDC_KEYBOARD_CTRL),
+                    Checked(Keyboard(), IDC_KEYBOARD_ALT), Checked(Keyboard(), IDC_KEYBOARD_SHIFT),
+                    Checked(Keyboard(), IDC_KEYBOARD_WIN),
+                    static_cast<BYTE>(HIBYTE(FieldHotkey()) & (HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT))});
+  };
+  auto press = [&](WORD key, bool ctrl, bool alt, bool shift, const char* what) {
+    script
+        .Then([&, key, ctrl, alt, shift] {
+          SetForegroundWindow(sheet->hwnd());
+          SetFocus(Field());
+          PressKeyWithModifiers(key, ctrl, alt, shift, false);
+        })
+        .WaitUntil([&, key] { return LOBYTE(FieldHotkey()) == key; }, what)
+        .Then(note);
+  };
+  script.Then([&] { SelectRow(List(), NextDesktopCommandId); });  // Ctrl+Alt+Right
+  press('K', false, false, true, "Shift+K");
+  press('R', true, true, false, "Ctrl+Alt+R");
+  script.Then([&] {
+    Click(Keyboard(), IDC_KEYBOARD_WIN);
+    note();
+  });
+  press('J', true, false, false, "Ctrl+J");
+  script.Then([&] {
+    Click(Keyboard(), IDC_KEYBOARD_CTRL);
+    note();
+    PressSheet(sheet->hwnd(), PSBTN_OK);
+  });
   FinishWith(PSBTN_CANCEL);
   EXPECT_GE(RunSheet(kKeyboardPage), 1);
-  EXPECT_EQ(HIBYTE(field) & (HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT), 0) << "no modifier in the field";
-  EXPECT_EQ(cellAfterTyping, "Ctrl+Alt+K");
-  EXPECT_EQ(cellAfterWin, "Win+K");
+  const Seen expected[] = {
+      {"Shift+K", false, false, true, false, HOTKEYF_SHIFT},
+      {"Ctrl+Alt+R", true, true, false, false, HOTKEYF_CONTROL | HOTKEYF_ALT},
+      {"Ctrl+Alt+Win+R", true, true, false, true, HOTKEYF_CONTROL | HOTKEYF_ALT},
+      {"Ctrl+Win+J", true, false, false, true, HOTKEYF_CONTROL},
+      {"Win+J", false, false, false, true, 0},  // the field follows the boxes
+  };
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(expected[i].cell);
+    EXPECT_EQ(seen[i].cell, expected[i].cell);
+    EXPECT_EQ(seen[i].ctrl, expected[i].ctrl);
+    EXPECT_EQ(seen[i].alt, expected[i].alt);
+    EXPECT_EQ(seen[i].shift, expected[i].shift);
+    EXPECT_EQ(seen[i].win, expected[i].win);
+    EXPECT_EQ(seen[i].fieldModifiers, expected[i].fieldModifiers);
+  }
   // Written in command order.
   std::vector<int> order;
   for (const Hotkey& h : working.Hotkeys) order.push_back(h.command);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 10, 11, 13, 14, 15}));
-  EXPECT_EQ(working.Hotkeys[5].key, 'K');
+  EXPECT_EQ(working.Hotkeys[5].key, 'J');
   EXPECT_EQ(working.Hotkeys[5].modifiers, ModWin);
+}
+
+// A key that types a character, without Ctrl, Alt or Win, and a combination that
+// another command has: neither leaving the page nor OK takes them; the message
+// names the problem and the row is selected.
+TEST_F(KeyboardPageTest, AKeyThatTypesAndATakenCombinationAreRefused) {
+  struct Refusal {
+    const char* what;
+    Hotkey entry;
+    bool atOk;
+    std::string message;
+  } refusals[] = {
+      {"a bare letter, on leaving the page", {WindowRollCommandId, 'R', 0}, false,
+       "R types a character: as a hotkey it would no longer reach any program. Add Ctrl, Alt or Win to the hotkey "
+       "of \"Roll up/down window\"."},
+      {"Shift and a digit, at OK", {WindowRollCommandId, '5', ModShift}, true,
+       "Shift+5 types a character: as a hotkey it would no longer reach any program. Add Ctrl, Alt or Win to the "
+       "hotkey of \"Roll up/down window\"."},
+      {"the combination of another command, at OK", {SettingsCommandId, 0x27 /* Right */, ModCtrl | ModAlt}, true,
+       "Ctrl+Alt+Right is the hotkey of \"Next workspace\" already. Choose another one for \"Settings\"."},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    working.SetDefaults();
+    working.Hotkeys.push_back(r.entry);
+    std::string caption, message;
+    int selected = -1;
+    bool keyboardShown = false;
+    script.Clear();
+    script.Then([&] {
+      if (r.atOk) {
+        PressSheet(sheet->hwnd(), PSBTN_OK);
+      } else {
+        SendMessageA(sheet->hwnd(), PSM_SETCURSEL, kWorkspacesPage, 0);
+      }
+    });
+    CloseMessageBox(&caption, &message);
+    script.Then([&] {
+      selected = SelectedRow(List());
+      keyboardShown = CurrentPage(sheet->hwnd()) == Keyboard();
+    });
+    FinishWith(PSBTN_CANCEL);
+    EXPECT_LT(RunSheet(kKeyboardPage), 1) << "the sheet took it";
+    EXPECT_EQ(caption, "Keyboard");
+    EXPECT_EQ(message, r.message);
+    EXPECT_EQ(selected, r.entry.command);
+    EXPECT_TRUE(keyboardShown);
+  }
 }
 
 TEST_F(KeyboardPageTest, BoxesWithoutAKeyStoreNothingAndClearTakesTheHotkeyAway) {
@@ -793,15 +872,38 @@ TEST_F(MiscPageTest, TheBoxWritesTheQuotedProgramPathAndUncheckingRemovesIt) {
   EXPECT_EQ(RunValue(), "<none>");
 }
 
+// The box shows the start-up list, not the flag: on a fresh profile the defaults'
+// flag is on while the list has no entry, and the box is clear; OK makes the flag
+// what the list holds.
+TEST_F(MiscPageTest, TheBoxShowsTheStartUpListAndTheFlagFollowsIt) {
+  for (const bool entry : {false, true}) {
+    SCOPED_TRACE(entry ? "an entry" : "no entry");
+    SetAutoStartEntry(entry);
+    working.AutoStartWithOS = !entry;
+    bool shown = !entry;
+    script.Clear();
+    script.Then([&] {
+      shown = Checked(Page(kMiscPage), IDC_MISC_AUTOSTART);
+      PressSheet(sheet->hwnd(), PSBTN_OK);
+    });
+    FinishWith(PSBTN_CANCEL);
+    EXPECT_GE(RunSheet(kMiscPage), 1);
+    EXPECT_EQ(shown, entry);
+    EXPECT_EQ(working.AutoStartWithOS, entry);
+    EXPECT_EQ(AutoStartEntryExists(), entry);
+  }
+}
+
 TEST_F(MiscPageTest, CancelAndAPageNeverShownTouchNeitherTheFlagNorTheRegistry) {
-  working.AutoStartWithOS = true;  // the defaults: checked, though no entry exists yet
+  working.AutoStartWithOS = true;  // the defaults, though no entry exists yet
   script.Then([&] { PressSheet(sheet->hwnd(), PSBTN_OK); });
   FinishWith(PSBTN_CANCEL);
   EXPECT_GE(RunSheet(kWorkspacesPage), 1);
   EXPECT_EQ(RunValue(), "<none>");
+  EXPECT_TRUE(working.AutoStartWithOS);
 
   script.Clear();
-  bool shown = false;
+  bool shown = true;
   script.Then([&] {
     shown = Checked(Page(kMiscPage), IDC_MISC_AUTOSTART);
     Click(Page(kMiscPage), IDC_MISC_AUTOSTART);
@@ -809,7 +911,7 @@ TEST_F(MiscPageTest, CancelAndAPageNeverShownTouchNeitherTheFlagNorTheRegistry) 
   });
   FinishWith(PSBTN_CANCEL);
   EXPECT_EQ(RunSheet(kMiscPage), 0);
-  EXPECT_TRUE(shown);
+  EXPECT_FALSE(shown);
   EXPECT_TRUE(working.AutoStartWithOS);
   EXPECT_EQ(RunValue(), "<none>");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -214,6 +215,28 @@ TEST(WriteSettingsFile, AFileHeldForAMomentIsReplacedOnceItIsFree) {
 }
 
 // A file the user made hidden, say, stays so: the replace carries the attributes over.
+// Whenever anyone looks, a file stands at the path: the replace is one rename, and
+// a kill at any moment leaves either the old file or the new one.
+TEST(WriteSettingsFile, AtNoMomentOfAReplaceIsTheFileMissing) {
+  const std::string path = TestFolder() + "\\settings.cfg";
+  Settings first = Sample(), second = Sample();
+  second.Workspaces = {"Other"};
+  WriteSettingsFile(first, path);
+  std::atomic<bool> done{false};
+  std::atomic<int> looks{0}, missing{0};
+  std::thread watcher([&] {
+    while (!done) {
+      if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) ++missing;
+      ++looks;
+    }
+  });
+  for (int i = 0; i < 200; ++i) WriteSettingsFile(i % 2 ? first : second, path);
+  done = true;
+  watcher.join();
+  EXPECT_GT(looks.load(), 200);
+  EXPECT_EQ(missing.load(), 0) << "of " << looks.load() << " looks";
+}
+
 TEST(WriteSettingsFile, AnExistingFileKeepsItsAttributes) {
   const std::string folder = TestFolder();
   const std::string path = folder + "\\settings.cfg";
@@ -292,6 +315,8 @@ std::string Utf16(const std::string& ansi, bool bigEndian) {
 const Encoding kEncodings[] = {
     {"AnsiCodePage", kPlainText},
     {"Utf8WithMark", "\xEF\xBB\xBFWorkspaces.WsNo1=B\xC3\xBCro\r\nWorkspaces.WsNo2=Home\r\nHotkeys.Settings = F7 + Win\r\n"},
+    // What Notepad saves as UTF-8 by default.
+    {"Utf8WithoutMark", "Workspaces.WsNo1=B\xC3\xBCro\r\nWorkspaces.WsNo2=Home\r\nHotkeys.Settings = F7 + Win\r\n"},
     {"Utf16LittleEndian", Utf16(kPlainText, false)},
     {"Utf16BigEndian", Utf16(kPlainText, true)},
     {"OldMacLineEnds", "Workspaces.WsNo1=B\xFCro\rWorkspaces.WsNo2=Home\rHotkeys.Settings = F7 + Win\r"},
@@ -371,47 +396,134 @@ struct StartCase {
   const char* name;
   // Prepares the folder's settings.cfg.
   std::function<void(const std::string& path)> arrange;
-  bool keepAside;
+  StartFile found;
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadAtStart : public ReadSettings, public testing::WithParamInterface<StartCase> {};
 
-TEST_P(LoadAtStart, TellsWhetherTheFileMustBeKeptAside) {
+TEST_P(LoadAtStart, TellsWhatTheFileIsAndWhetherItMustBeKeptAside) {
   const std::string path = folder_ + "\\settings.cfg";
   GetParam().arrange(path);
   Settings s;
-  EXPECT_EQ(LoadSettingsAtStart(path, s), GetParam().keepAside);
+  EXPECT_EQ(LoadSettingsAtStart(path, s).file, GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadAtStart,
     testing::Values(
-        StartCase{"Missing", [](const std::string&) {}, false},
-        StartCase{"Clean", [](const std::string& p) { WriteFile(p, kOldText + "Workspaces.WsNo2=Two\r\n"); }, false},
+        StartCase{"Missing", [](const std::string&) {}, StartFile::Nothing},
+        StartCase{"Clean", [](const std::string& p) { WriteFile(p, kOldText + "Workspaces.WsNo2=Two\r\n"); },
+                  StartFile::Clean},
         StartCase{"CleanWithAMark",
-                  [](const std::string& p) { WriteFile(p, "\xEF\xBB\xBFWorkspaces.WsNo1=Home\r\n"); }, false},
-        StartCase{"Empty", [](const std::string& p) { WriteFile(p, ""); }, false},
-        StartCase{"OnlyComments", [](const std::string& p) { WriteFile(p, "# mine\r\n"); }, true},
+                  [](const std::string& p) { WriteFile(p, "\xEF\xBB\xBFWorkspaces.WsNo1=Home\r\n"); },
+                  StartFile::Clean},
+        StartCase{"CleanUtf8WithoutAMark",
+                  [](const std::string& p) { WriteFile(p, "Workspaces.WsNo1=B\xC3\xBCro\r\n"); }, StartFile::Clean},
+        StartCase{"Empty", [](const std::string& p) { WriteFile(p, ""); }, StartFile::Nothing},
+        StartCase{"OnlyComments", [](const std::string& p) { WriteFile(p, "# mine\r\n"); }, StartFile::Damaged},
         StartCase{"ABadHotkey",
                   [](const std::string& p) { WriteFile(p, "Workspaces.WsNo1=A\r\nHotkeys.Settings = Foo\r\n"); },
-                  true},
-        StartCase{"ABadLine", [](const std::string& p) { WriteFile(p, "Workspaces.WsNo1=A\r\ntypo\r\n"); }, true},
+                  StartFile::Damaged},
+        StartCase{"ABadLine", [](const std::string& p) { WriteFile(p, "Workspaces.WsNo1=A\r\ntypo\r\n"); },
+                  StartFile::Damaged},
         StartCase{"TextTheCodePageLacks",
-                  [](const std::string& p) { WriteFile(p, "\xEF\xBB\xBFWorkspaces.WsNo1=\xE6\x97\xA5\r\n"); }, true},
-        StartCase{"TooLarge", [](const std::string& p) { ASSERT_TRUE(MakeSparseFile(p, 3LL << 30)); }, true},
-        StartCase{"AFolder", [](const std::string& p) { CreateDirectoryA(p.c_str(), nullptr); }, false}),
+                  [](const std::string& p) { WriteFile(p, "\xEF\xBB\xBFWorkspaces.WsNo1=\xE6\x97\xA5\r\n"); },
+                  StartFile::Damaged},
+        StartCase{"TooLarge", [](const std::string& p) { ASSERT_TRUE(MakeSparseFile(p, 3LL << 30)); },
+                  StartFile::Damaged},
+        StartCase{"AFolder", [](const std::string& p) { CreateDirectoryA(p.c_str(), nullptr); }, StartFile::Nothing}),
     [](const testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+TEST_F(ReadSettings, TheLoadAtStartCountsTheLinesADamagedFileLost) {
+  const std::string path = Put("Workspaces.WsNo1=A\r\ntypo\r\nHotkeys.Settings = Foo\r\nalso wrong\r\n");
+  Settings s;
+  const StartLoad load = LoadSettingsAtStart(path, s);
+  EXPECT_EQ(load.file, StartFile::Damaged);
+  EXPECT_EQ(load.warnings, 3u);
+}
+
+// Held a little while: the start waits for it. Held throughout: the defaults, and
+// the file is known to be held.
+TEST_F(ReadSettings, TheLoadAtStartWaitsSecondsForAHeldFile) {
+  const std::string path = Put(kOldText);
+  {
+    BriefHolder holder(path, 1500);
+    ASSERT_TRUE(holder.Holding());
+    Settings s;
+    EXPECT_EQ(LoadSettingsAtStart(path, s).file, StartFile::Clean);
+    EXPECT_EQ(s.Workspaces, std::vector<std::string>{"Kept"});
+  }
+  win::KernelHandle holder = HoldWithoutSharing(path);
+  ASSERT_TRUE(holder);
+  Settings s;
+  EXPECT_EQ(LoadSettingsAtStart(path, s).file, StartFile::Held);
+  Settings defaults;
+  defaults.SetDefaults();
+  EXPECT_EQ(FormatSettingsFile(s), FormatSettingsFile(defaults));
+  holder.Reset();
+  EXPECT_EQ(ReadFile(path), kOldText);
+}
+
+// What a save killed between its two steps left: the new text takes the place of a
+// missing file only when it is whole.
+TEST_F(ReadSettings, TheLoadAtStartTakesAWholeNewTextInPlaceOfAMissingFile) {
+  Settings saved = Sample();
+  saved.Hotkeys.clear();  // a whole file may lack a list's lines
+  const std::string whole = FormatSettingsFile(saved);
+  const struct {
+    const char* name;
+    bool fileThere;
+    std::string newText;
+    std::string expectedFile;  // "" for none
+  } cases[] = {
+      {"whole, file missing", false, whole, whole},
+      {"cut short, file missing", false, whole.substr(0, whole.size() / 2), ""},
+      {"a bad line, file missing", false, whole + "typo\r\n", ""},
+      {"whole, file there", true, whole, kOldText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_ + "\\settings.cfg";
+    DeleteFileA(path.c_str());
+    if (c.fileThere) Put(kOldText);
+    Put(c.newText, "settings.cfg.new");
+    Settings s;
+    LoadSettingsAtStart(path, s);
+    EXPECT_FALSE(FileExists(path + ".new"));
+    if (c.expectedFile.empty()) {
+      EXPECT_FALSE(FileExists(path));
+    } else {
+      EXPECT_EQ(ReadFile(path), c.expectedFile);
+    }
+    if (c.expectedFile == whole) EXPECT_EQ(FormatSettingsFile(s), whole) << "not the recovered settings";
+  }
+}
 
 TEST_F(ReadSettings, TheLoadAtStartRemovesWhatAKilledSaveLeft) {
   const std::string path = Put(kOldText);
   Put("Workspaces.WsNo1=Half", "settings.cfg.new");
   Put("mine", "settings.cfg.old");
   Settings s;
-  EXPECT_FALSE(LoadSettingsAtStart(path, s));
+  EXPECT_EQ(LoadSettingsAtStart(path, s).file, StartFile::Clean);
   EXPECT_EQ(s.Workspaces, std::vector<std::string>{"Kept"});
   EXPECT_EQ(FolderEntries(folder_), (std::set<std::string>{"settings.cfg", "settings.cfg.old"}));
+}
+
+// A file another program held at start, looked at again before it is replaced.
+TEST_F(ReadSettings, AHeldFileIsComparedWithWhatTheProgramRanOn) {
+  Settings defaults;
+  defaults.SetDefaults();
+  const std::string path = folder_ + "\\settings.cfg";
+  EXPECT_EQ(CompareHeldFile(path, defaults), HeldFileNow::Gone);
+  Put(FormatSettingsFile(defaults));
+  EXPECT_EQ(CompareHeldFile(path, defaults), HeldFileNow::Same);
+  Put(kOldText);
+  EXPECT_EQ(CompareHeldFile(path, defaults), HeldFileNow::Different);
+  win::KernelHandle holder = HoldWithoutSharing(path);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(CompareHeldFile(path, defaults), HeldFileNow::StillHeld);
 }
 
 TEST_F(ReadSettings, KeepingAsideReplacesAnOlderCopyAndAMissingFileIsNothingInTheWay) {
