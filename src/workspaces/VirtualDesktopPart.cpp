@@ -56,7 +56,10 @@ void VirtualDesktopPart::Start(const Settings& settings) {
   started_ = true;
   ArmCrashGuard();
   if (workspaces_.empty()) return;
-  CaptureWorkspace(0);
+  // Without the taskbar's order: the workspace is captured again, taskbar and all,
+  // when it is left, and a shell that hangs or lies never keeps the program from
+  // coming up.
+  CaptureWorkspace(0, ButtonOrder::Ignore);
   // The restored windows of other applications may not have shown themselves yet:
   // they are the first workspace's all the same, and shown once more in order.
   for (HWND window : restored_) {
@@ -214,14 +217,14 @@ const Workspace* VirtualDesktopPart::GetWorkspace(unsigned index) const {
   return index < workspaces_.size() ? &workspaces_[index] : nullptr;
 }
 
-void VirtualDesktopPart::CaptureWorkspace(unsigned index) {
+void VirtualDesktopPart::CaptureWorkspace(unsigned index, ButtonOrder order) {
   if (index >= workspaces_.size()) return;
   Workspace& workspace = workspaces_[index];
   // Taken before the listing: a window the worker hides meanwhile is then either
   // still on its way out, or no longer listed.
   const std::unordered_map<HWND, WindowTransit> transits = wishes_->Unsettled();
   WindowList listed;
-  ListDesktopWindows(listed, &stacking_);
+  ListDesktopWindows(listed, &stacking_, order);
   const CapturedWorkspace captured = CaptureOnLeaving(
       listed, GetActiveTopLevelWindow(), record_.WindowsOf(index), workspace.activeWindow, [&](HWND window) {
         auto it = transits.find(window);

@@ -54,7 +54,7 @@ class VirtualDesktopPart : public IApplicationPart {
   // Records the desktop's present windows and active window as workspace index's.
   // The windows an earlier switch is still showing count as present; those it is
   // still hiding do not.
-  void CaptureWorkspace(unsigned index);
+  void CaptureWorkspace(unsigned index, ButtonOrder order = ButtonOrder::Read);
 
   unsigned CurrentIndex() const { return currentIndex_; }
   unsigned WorkspaceCount() const;
