@@ -1,6 +1,7 @@
 #include "wintools/MouseHooks.h"
 
 #include "win/Barrier.h"
+#include "wintools/HookThread.h"
 #include "win/WindowRequests.h"
 #include "wintools/MouseGesture.h"
 #include "wintools/RollStore.h"
@@ -10,7 +11,6 @@ namespace {
 
 // Posted to the hook thread: wParam carries the packed mouse settings.
 const UINT kAdoptSettings = WM_APP + 1;
-const DWORD kStopBudgetMs = 5000;
 // An unassigned key code: no keyboard sends it, no layout gives it a character,
 // and no hotkey a user sets up is made of it. Pressed and let go before the Alt
 // of a gesture is, it makes that release no bare Alt tap, which would put the
@@ -23,7 +23,7 @@ bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 ModifierKeys AsyncKeys() { return {Down(VK_MENU), Down(VK_CONTROL), Down(VK_SHIFT)}; }
 
 // The hook thread's own state; touched by no other thread.
-struct HookThread {
+struct HookState {
   MouseSettings settings;
   bool onDemand = true;
   HHOOK keyboard = nullptr;
@@ -37,7 +37,7 @@ struct HookThread {
 // roll command or the Handy menu, and the other way round.
 RollStore& MouseRolls() { return SharedRollStore(); }
 
-HookThread* g_hook = nullptr;
+HookState* g_hook = nullptr;
 LONG g_taken = 0;  // one hook thread per process
 
 class DesktopFacts final : public GestureFacts {
@@ -64,7 +64,7 @@ class DesktopFacts final : public GestureFacts {
 
 LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam);
 
-void WantMouseHook(HookThread& hook, bool want) {
+void WantMouseHook(HookState& hook, bool want) {
   if (want && !hook.mouse) {
     hook.mouse = SetWindowsHookExA(WH_MOUSE_LL, &MouseProc, GetModuleHandleA(nullptr), 0);
   } else if (!want && hook.mouse) {
@@ -73,7 +73,7 @@ void WantMouseHook(HookThread& hook, bool want) {
   }
 }
 
-bool MouseHookWanted(const HookThread& hook, ModifierKeys keys) {
+bool MouseHookWanted(const HookState& hook, ModifierKeys keys) {
   return !hook.onDemand || hook.gesture.InProgress() || TriggerHeld(hook.settings.TriggerKey, keys);
 }
 
@@ -102,7 +102,7 @@ void Perform(const GestureDecision& d, RollStore& rolls) {
 LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code != HC_ACTION || !g_hook) return CallNextHookEx(nullptr, code, wParam, lParam);
   const bool swallow = win::Guarded(false, [&] {
-    HookThread& hook = *g_hook;
+    HookState& hook = *g_hook;
     const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
     const MouseEvent event{static_cast<UINT>(wParam), info->pt, static_cast<short>(HIWORD(info->mouseData))};
     const bool wasInProgress = hook.gesture.InProgress();
@@ -134,7 +134,7 @@ void PressMaskKey() {
 // Every release of an Alt key while the flag stands is masked (with two Alt keys
 // down, the first release may be taken for the tap); a fresh press of Alt clears
 // a flag whose release went by unseen.
-void WatchAlt(HookThread& hook, DWORD vk, bool down, bool altAfter) {
+void WatchAlt(HookState& hook, DWORD vk, bool down, bool altAfter) {
   if (!IsAltKey(vk)) return;
   if (down) {
     if (!Down(VK_MENU)) hook.maskAltRelease = false;
@@ -180,78 +180,64 @@ LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-struct Startup {
-  DWORD settings;
-  bool onDemand;
-  HANDLE ready;
-  bool ok;
-};
-
-DWORD WINAPI HookThreadMain(LPVOID param) {
-  Startup& startup = *static_cast<Startup*>(param);
-  MSG msg;
-  // The queue exists before anyone is told the thread is there.
-  PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-  HookThread hook;
-  hook.settings = UnpackMouseSettings(startup.settings);
-  hook.onDemand = startup.onDemand;
+// On the hook thread: the hooks of the given settings in place; false when the
+// keyboard watch (or, in Always mode, the mouse hook) could not be set.
+bool Install(HookState& hook, DWORD settings, bool onDemand) {
+  hook.settings = UnpackMouseSettings(settings);
+  hook.onDemand = onDemand;
   g_hook = &hook;
   // The keyboard watch also masks the Alt of a gesture, so it is there in both modes.
   hook.keyboard = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyboardProc, GetModuleHandleA(nullptr), 0);
   if (hook.keyboard) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
-  const bool ok = hook.keyboard != nullptr && (hook.onDemand || hook.mouse != nullptr);
-  startup.ok = ok;
-  SetEvent(startup.ready);  // startup is gone from here on
-  if (ok) {
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      if (msg.message == kAdoptSettings) {
-        hook.settings = UnpackMouseSettings(static_cast<DWORD>(msg.wParam));
-        WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
-      }
-    }
-  }
+  return hook.keyboard != nullptr && (hook.onDemand || hook.mouse != nullptr);
+}
+
+// On the hook thread: no hook of ours is left in place.
+void Uninstall(HookState& hook) {
   WantMouseHook(hook, false);
   if (hook.keyboard) UnhookWindowsHookEx(hook.keyboard);
+  hook.keyboard = nullptr;
   g_hook = nullptr;
-  return 0;
 }
+
+// Touched on the hook thread only, between Start and Stop.
+HookState g_state;
 
 }  // namespace
 
 bool MouseHooks::Start(const MouseSettings& settings) {
-  if (thread_) return true;
+  if (running_) return true;
   if (InterlockedCompareExchange(&g_taken, 1, 0) != 0) return false;
-  win::KernelHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-  Startup startup{PackMouseSettings(settings), mode_ == Mode::WhileTriggerHeld, ready, false};
-  DWORD id = 0;
-  win::KernelHandle thread(CreateThread(nullptr, 0, &HookThreadMain, &startup, 0, &id));
-  if (!ready || !thread) {
-    InterlockedExchange(&g_taken, 0);
-    return false;
+  bool ok = false;
+  if (hook_thread::Join()) {
+    const DWORD packed = PackMouseSettings(settings);
+    const bool onDemand = mode_ == Mode::WhileTriggerHeld;
+    hook_thread::Call([&] {
+      g_state = HookState{};
+      ok = Install(g_state, packed, onDemand);
+      if (!ok) Uninstall(g_state);
+    });
+    if (!ok) hook_thread::Leave();
   }
-  // The thread makes a few calls that wait on nobody before it is ready; it reads
-  // startup until then, so the wait has no bound.
-  const HANDLE waits[] = {ready, thread};
-  const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-  if (woke != WAIT_OBJECT_0 || !startup.ok) {
-    WaitForSingleObject(thread, kStopBudgetMs);
-    InterlockedExchange(&g_taken, 0);
-    return false;
-  }
-  thread_ = std::move(thread);
-  threadId_ = id;
-  return true;
+  if (!ok) InterlockedExchange(&g_taken, 0);
+  running_ = ok;
+  return ok;
 }
 
 void MouseHooks::Adopt(const MouseSettings& settings) {
-  if (thread_) PostThreadMessageA(threadId_, kAdoptSettings, PackMouseSettings(settings), 0);
+  if (!running_) return;
+  const DWORD packed = PackMouseSettings(settings);
+  hook_thread::Post([packed] {
+    if (!g_hook) return;
+    g_hook->settings = UnpackMouseSettings(packed);
+    WantMouseHook(*g_hook, MouseHookWanted(*g_hook, AsyncKeys()));
+  });
 }
 
 void MouseHooks::Stop() {
-  if (!thread_) return;
-  PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-  WaitForSingleObject(thread_, kStopBudgetMs);
-  thread_.Reset();
-  threadId_ = 0;
+  if (!running_) return;
+  hook_thread::Call([] { Uninstall(g_state); });
+  hook_thread::Leave();
+  running_ = false;
   InterlockedExchange(&g_taken, 0);
 }

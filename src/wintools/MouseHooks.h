@@ -1,7 +1,7 @@
-// The low-level hooks of the mouse tools, on a thread of their own that does
-// nothing but answer them: the GUI thread pauses (switches, dialogs), and a hook
-// that does not answer holds up every mouse event of the desktop until the system
-// gives up on it, or removes it.
+// The low-level hooks of the mouse tools, on the hook thread (HookThread.h), which
+// does nothing but answer hooks: the GUI thread pauses (switches, dialogs), and a
+// hook that does not answer holds up every mouse event of the desktop until the
+// system gives up on it, or removes it.
 //
 // The mouse hook is in place only while the trigger's keys are down, watched by a
 // low-level keyboard hook, and until a gesture under way has ended: a gesture can
@@ -15,7 +15,6 @@
 #include <windows.h>
 
 #include "settings/Settings.h"
-#include "win/Handles.h"
 
 class MouseHooks {
  public:
@@ -34,12 +33,11 @@ class MouseHooks {
   bool Start(const MouseSettings& settings);
   // The hooks follow the new settings; a gesture under way goes on.
   void Adopt(const MouseSettings& settings);
-  // Removes the hooks and ends the thread; a gesture under way simply ends.
+  // Removes the hooks; a gesture under way simply ends.
   void Stop();
-  bool Running() const { return static_cast<bool>(thread_); }
+  bool Running() const { return running_; }
 
  private:
   Mode mode_;
-  win::KernelHandle thread_;
-  DWORD threadId_ = 0;
+  bool running_ = false;
 };

@@ -13,7 +13,7 @@
 
 #include "app/IApplicationPart.h"
 #include "wintools/HandyMenu.h"
-#include "wintools/MenuHookThread.h"
+#include "wintools/MenuHooks.h"
 #include "wintools/MenuHost64.h"
 
 class RollStore;
@@ -58,6 +58,6 @@ class SystemMenuPart : public IApplicationPart {
   HandyMenuSession session_;    // the menu answered last
   DWORD lastCommandTick_ = 0;   // of the last Handy command run
   bool messageArrived_ = false;
-  MenuHookThread hooks_;
+  MenuHooks hooks_;
   MenuHost64 host64_;
 };

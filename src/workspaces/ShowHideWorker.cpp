@@ -337,7 +337,7 @@ struct PendingRequest {
 
 }  // namespace
 
-struct ShowHideWorker::Core {
+struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core> {
   Core(std::shared_ptr<WindowWishes> w, std::string file, HWND notices)
       : wishes(std::move(w)), stateFile(std::move(file)), noticeWindow(notices) {}
 
@@ -345,10 +345,12 @@ struct ShowHideWorker::Core {
   const std::string stateFile;
   const HWND noticeWindow;
 
-  mutable std::mutex lock;  // guards the five below
+  mutable std::mutex lock;  // guards the seven below
   std::deque<ShowHideJob> jobs;
   bool busy = false;
   bool exiting = false;
+  bool started = false;
+  bool threadless = false;  // no thread could be made
   bool rollsChanged = false;
   size_t pendingCount = 0;  // pending.size(), for Idle
   win::KernelHandle wake{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
@@ -385,6 +387,22 @@ struct ShowHideWorker::Core {
   }
 
   bool Exiting() const { return WaitForSingleObject(exit, 0) == WAIT_OBJECT_0; }
+
+  // The thread starts with the first work handed over; false when none could be
+  // made. Called with the lock held.
+  bool StartLocked() {
+    if (started) return !threadless;
+    started = true;
+    auto* self = new std::shared_ptr<Core>(shared_from_this());
+    const win::KernelHandle thread(
+        CreateThread(nullptr, kThreadStack, &Core::Main, self, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) {
+      delete self;
+      threadless = true;
+      wishes->NotRecorded();  // nothing writes the file
+    }
+    return !threadless;
+  }
 
   void Loop() {
     AddLanes(kFirstLanes);
@@ -769,14 +787,6 @@ ShowHideWorker::ShowHideWorker(std::shared_ptr<WindowWishes> wishes, std::string
     : core_(std::make_shared<Core>(std::move(wishes), std::move(stateFile), noticeWindow)) {
   // With a file to keep, nothing is hidden before it lists the window.
   if (!core_->stateFile.empty()) core_->wishes->Recorded({});
-  auto* core = new std::shared_ptr<Core>(core_);
-  const win::KernelHandle thread(
-      CreateThread(nullptr, kThreadStack, &Core::Main, core, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-  if (!thread) {
-    delete core;
-    threadless_ = true;
-    core_->wishes->NotRecorded();  // nothing writes the file
-  }
 }
 
 ShowHideWorker::~ShowHideWorker() {
@@ -789,17 +799,19 @@ ShowHideWorker::~ShowHideWorker() {
 }
 
 void ShowHideWorker::Submit(ShowHideJob job) {
-  if (threadless_) {
+  bool threadless;
+  {
+    std::lock_guard<std::mutex> guard(core_->lock);
+    if (core_->exiting) return;
+    threadless = !core_->StartLocked();
+    if (!threadless) core_->jobs.push_back(std::move(job));
+  }
+  if (threadless) {
     // Without a thread of its own nothing may wait: every request is only asked for.
     for (const WindowRequest& r : job.hide) core_->wishes->RequestNoWait(r.window, false);
     if (job.hideLast.window) core_->wishes->RequestNoWait(job.hideLast.window, false);
     for (const WindowRequest& r : job.show) core_->wishes->RequestNoWait(r.window, true);
     return;
-  }
-  {
-    std::lock_guard<std::mutex> guard(core_->lock);
-    if (core_->exiting) return;
-    core_->jobs.push_back(std::move(job));
   }
   SetEvent(core_->wake);
 }
@@ -814,6 +826,7 @@ std::function<void()> ShowHideWorker::RollsChanged() const {
   return [core] {
     {
       std::lock_guard<std::mutex> guard(core->lock);
+      if (core->exiting || !core->StartLocked()) return;
       core->rollsChanged = true;
     }
     SetEvent(core->wake);

@@ -1,6 +1,7 @@
 // The visible half of the workspace manager's work: a thread of its own that hides
-// and shows windows, so the GUI thread never waits on another application. Jobs
-// run one after another in the order they were handed over. Within a job:
+// and shows windows, so the GUI thread never waits on another application. The
+// thread starts with the first work handed to it. Jobs run one after another in
+// the order they were handed over. Within a job:
 //
 //   1. the state file is written (the windows about to disappear are in it; no
 //      window is hidden, by the job, a lane or a monitor, before the file lists it);
@@ -74,7 +75,6 @@ class ShowHideWorker {
 
  private:
   std::shared_ptr<Core> core_;
-  bool threadless_ = false;
 };
 
 // How long a window may take over a request before a monitor takes it over: the

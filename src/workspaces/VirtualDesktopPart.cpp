@@ -65,6 +65,8 @@ void VirtualDesktopPart::Start(const Settings& settings) {
   for (HWND window : restored_) {
     if (IsWindow(window) && record_.WorkspaceOf(window) != 0) record_.Place(window, 0);
   }
+  // Nothing to show: the worker is not woken (it starts with the first switch).
+  if (restored_.empty()) return;
   ShowHideJob job;
   Show(job, restored_);
   Submit(job);
