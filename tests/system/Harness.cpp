@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -160,6 +161,17 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 }  // namespace
+
+size_t ThreadCount(DWORD pid) {
+  win::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot) return 0;
+  size_t count = 0;
+  THREADENTRY32 entry{sizeof(entry)};
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == pid) ++count;
+  }
+  return count;
+}
 
 std::vector<HWND> ProcessWindows(DWORD pid, const char* className, const char* title, bool visibleOnly) {
   EnumQuery query{pid, className, title, visibleOnly, {}};

@@ -80,6 +80,27 @@ TEST_F(Workspaces, WinKeysSwitchAwayAndBackInTheFormerOrderWithTheActiveWindowIn
   EXPECT_TRUE(program.Quit());
 }
 
+// With the mouse tools and the Handy menu both on (the defaults), the program at
+// rest runs its GUI thread and the one thread that answers the hooks; what hides
+// and shows windows comes with the first switch, and works from its first job.
+TEST_F(Workspaces, AtRestTwoThreadsRunAndTheFirstSwitchBringsTheRest) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Editor", "Mail"});
+  ASSERT_EQ(windows.size(), 2u);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(WaitFor(TrayShowsProgramIcon));
+  ASSERT_TRUE(program.RoundTrip());
+  EXPECT_LE(ThreadCount(program.Pid()), 2u);
+
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); })) << "the first switch hid nothing";
+  ASSERT_TRUE(program.RoundTrip());
+  WinKey('1');
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "the switch back showed nothing";
+  EXPECT_TRUE(program.Quit());
+}
+
 TEST_F(Workspaces, PreviousOnTheFirstWorkspaceDoesNothingAndNeitherKeyWrapsAround) {
   HelperProcess app;
   const std::vector<HWND> windows = Sample(app, {"One", "Two"});
