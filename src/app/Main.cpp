@@ -1,13 +1,12 @@
 // Entry point: platform set-up, one instance per logon, the hidden main window and
 // the message loop of the one GUI thread.
 #include <windows.h>
-#include <commctrl.h>
-#include <objbase.h>
 
 #include "app/MainDlg.h"
 #include "win/Handles.h"
 #include "win/MessageLoop.h"
 #include "win/Module.h"
+#include "win/OnFirstUse.h"
 
 namespace {
 
@@ -72,13 +71,10 @@ int Run() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  CoInitialize(nullptr);
-  // The settings sheet's tabs, list view, hotkey field and tooltips among them.
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&icc);
+  // COM and the common controls are set up when first needed (win/OnFirstUse.h).
   win::Module::Init(instance);
   const int result = Run();
   win::Module::Term();
-  CoUninitialize();
+  win::EndCom();
   return result;
 }

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/SettingsStorage.h"
 #include "settings/SettingsFile.h"
+#include "win/OnFirstUse.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ std::string NotSavedText(const std::string& settingsPath) {
 void ExportSettings(HWND owner, const Application& app) {
   char path[MAX_PATH];
   OPENFILENAMEA ofn = FileDialogRecord(owner, path);
+  win::UseCom();
   if (!GetSaveFileNameA(&ofn)) return;
   try {
     WriteSettingsFile(app.settings, path);
@@ -73,6 +75,7 @@ void ExportSettings(HWND owner, const Application& app) {
 void ImportSettings(HWND owner, Application& app) {
   char path[MAX_PATH];
   OPENFILENAMEA ofn = FileDialogRecord(owner, path);
+  win::UseCom();
   if (!GetOpenFileNameA(&ofn)) return;
   bool saved = false;
   SettingsWarnings warnings;

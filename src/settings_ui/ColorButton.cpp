@@ -10,6 +10,7 @@
 
 #include "win/Handles.h"
 #include "win/Module.h"
+#include "win/OnFirstUse.h"
 #include "win/Window.h"
 
 #ifndef CS_DROPSHADOW
@@ -157,6 +158,7 @@ bool ColorPopup::Open() {
   registered_ = true;  // Create registers the class
   if (!Create(GetParent(button_.hwnd()), place, "", WS_POPUP, 0)) return false;
 
+  win::UseCommonControls();
   toolTip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
                              win::Module::Instance(), nullptr);

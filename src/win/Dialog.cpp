@@ -2,6 +2,7 @@
 
 #include "win/Barrier.h"
 #include "win/Module.h"
+#include "win/OnFirstUse.h"
 
 namespace win {
 
@@ -15,6 +16,7 @@ Dialog::~Dialog() {
 INT_PTR Dialog::DoModal(HWND parent) {
   if (hwnd_) return -1;
   modal_ = true;
+  UseCommonControls();  // the template may hold some
   return DialogBoxParamA(Module::Instance(), MAKEINTRESOURCEA(templateId_), parent, &Dialog::DialogProc,
                          reinterpret_cast<LPARAM>(this));
 }
@@ -22,6 +24,7 @@ INT_PTR Dialog::DoModal(HWND parent) {
 HWND Dialog::Create(HWND parent) {
   if (hwnd_) return nullptr;
   modal_ = false;
+  UseCommonControls();
   return CreateDialogParamA(Module::Instance(), MAKEINTRESOURCEA(templateId_), parent, &Dialog::DialogProc,
                             reinterpret_cast<LPARAM>(this));
 }

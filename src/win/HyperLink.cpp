@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "win/OnFirstUse.h"
+
 namespace win {
 
 bool HyperLink::Attach(HWND control, const std::string& target) {
@@ -22,6 +24,7 @@ bool HyperLink::Attach(HWND control, const std::string& target) {
 
 bool HyperLink::Open() const {
   if (target_.empty()) return false;
+  UseCom();  // the shell may hand the target to an extension
   return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target_.c_str(), nullptr, nullptr,
                                                  SW_SHOWNORMAL)) > 32;
 }

@@ -3,6 +3,7 @@
 #include "win/Barrier.h"
 #include "win/Dialog.h"
 #include "win/Module.h"
+#include "win/OnFirstUse.h"
 
 namespace win {
 
@@ -35,6 +36,7 @@ bool PropertyPage::AddToolTip(int controlId, const char* text) {
   HWND control = Item(controlId);
   if (!control) return false;
   if (!toolTip_) {
+    UseCommonControls();
     toolTip_ =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, Module::Instance(), nullptr);

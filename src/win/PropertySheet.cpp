@@ -5,6 +5,7 @@
 #include "win/Barrier.h"
 #include "win/Handles.h"
 #include "win/Module.h"
+#include "win/OnFirstUse.h"
 
 namespace win {
 
@@ -45,6 +46,7 @@ void PropertySheet::AddPage(PropertyPage& page) { pages_.push_back(&page); }
 
 INT_PTR PropertySheet::DoModal(HWND owner) {
   if (running_ || pages_.empty()) return -1;
+  UseCommonControls();
   std::vector<HPROPSHEETPAGE> handles;
   for (PropertyPage* page : pages_) {
     HPROPSHEETPAGE handle = page->CreatePage();
