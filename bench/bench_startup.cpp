@@ -1,6 +1,7 @@
 // Start-up time (process start to the tray icon on screen) and the cost of being
-// idle (private memory, CPU time over a quiet spell) of Quintessador, beside the same
-// figures of a minimal program with one hidden window and a tray icon.
+// idle (private memory, working set, threads, CPU time over a quiet spell) of
+// Quintessador, beside the same figures of a minimal program with one hidden window
+// and a tray icon. Both run from stripped copies, as the zip ships the program.
 #include <windows.h>
 #include <psapi.h>
 
@@ -21,6 +22,7 @@ struct Figures {
   double privateKb;
   double workingSetKb;
   double idleCpuMs;
+  double threads;
 };
 
 double Now() {
@@ -75,6 +77,7 @@ bool RunOnce(const std::string& exe, const char* windowClass, Figures& out) {
   GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc));
   out.privateKb = pmc.PrivateUsage ? pmc.PrivateUsage / 1024.0 : PrivateKb(pi.hProcess);
   out.workingSetKb = pmc.WorkingSetSize / 1024.0;
+  out.threads = static_cast<double>(ThreadCount(pi.dwProcessId));
   // End it the way a person would: Quintessador through its Quit command.
   std::vector<HWND> windows = ProcessWindows(pi.dwProcessId, windowClass);
   for (HWND w : windows) PostMessageA(w, windowClass[0] == '#' ? WM_COMMAND : WM_CLOSE, 32774, 0);
@@ -93,7 +96,7 @@ Figures Median(std::vector<Figures> runs) {
     return v[v.size() / 2];
   };
   return {median(&Figures::startMs), median(&Figures::privateKb), median(&Figures::workingSetKb),
-          median(&Figures::idleCpuMs)};
+          median(&Figures::idleCpuMs), median(&Figures::threads)};
 }
 
 }  // namespace
@@ -106,8 +109,8 @@ int main() {
     std::string exe;
     const char* windowClass;
     std::vector<Figures> runs;
-  } subjects[] = {{"Quintessador", ProgramPath(), CMainDlg::kWindowClass, {}},
-                  {"minimal", HelperPath("QsMinimalTray.exe"), "QsMinimalTray", {}}};
+  } subjects[] = {{"Quintessador", WindowsPath(QS_SHIPPED_DIR "/Quintessador.exe"), CMainDlg::kWindowClass, {}},
+                  {"minimal", WindowsPath(QS_SHIPPED_DIR "/QsMinimalTray.exe"), "QsMinimalTray", {}}};
   for (int i = 0; i < runs; ++i) {
     for (Subject& s : subjects) {
       Figures f{};
@@ -124,6 +127,14 @@ int main() {
   std::printf("private memory (KiB)     %12.0f %10.0f %7.2f\n", q.privateKb, m.privateKb, q.privateKb / m.privateKb);
   std::printf("working set (KiB)        %12.0f %10.0f %7.2f\n", q.workingSetKb, m.workingSetKb,
               q.workingSetKb / m.workingSetKb);
+  std::printf("threads at rest          %12.0f %10.0f\n", q.threads, m.threads);
   std::printf("CPU over 5 s idle (ms)   %12.1f %10.1f\n", q.idleCpuMs, m.idleCpuMs);
+  const double extraKb = q.privateKb - m.privateKb;
+  auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+  std::printf("\ngoals: start %.2fx the minimal's (at most 1.5x): %s; private memory %+.0f KiB over it\n"
+              "(at most 2048): %s; working set %.2fx (at most 1.5x): %s; %.0f threads at rest (at most 2): %s\n",
+              q.startMs / m.startMs, verdict(q.startMs <= 1.5 * m.startMs), extraKb, verdict(extraKb <= 2048),
+              q.workingSetKb / m.workingSetKb, verdict(q.workingSetKb <= 1.5 * m.workingSetKb), q.threads,
+              verdict(q.threads <= 2));
   return 0;
 }
