@@ -2,7 +2,9 @@
 // for a switch away from a workspace of N windows (Win+2) and back (Win+1), with
 // the windows in one or in four SampleApp processes, beside the floor measured in
 // the same run: the same hides and shows made by a bare loop in this process —
-// synchronous ShowWindow (the fastest way), and ShowWindowAsync for comparison.
+// synchronous SetWindowPos (the fastest way), and ShowWindowAsync for comparison.
+// With the windows in four processes the floor does them one after another; the
+// program may do them side by side.
 // Also how long the program's GUI thread is busy after the hotkey (a WM_NULL sent
 // right after it), whether the window that was active comes back active, and the
 // same with one hung application among ten windows, and a switch between two
@@ -120,7 +122,8 @@ class Desk {
  private:
   static void Request(HWND w, int command, bool synchronous) {
     if (synchronous) {
-      ShowWindow(w, command);
+      const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+      SetWindowPos(w, nullptr, 0, 0, 0, 0, flags | (command == SW_HIDE ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
     } else {
       ShowWindowAsync(w, command);
     }
@@ -309,10 +312,12 @@ int main(int argc, char** argv) {
   const bool onlyOne = argc >= 3;
   std::printf("Switch away (Win+2) and back (Win+1): hotkey to the last window's change.\n");
   std::printf("floor: the same hides and shows from a bare loop in another process, synchronous\n");
-  std::printf("ShowWindow; async: the same with ShowWindowAsync. busy: hotkey until the program\n");
+  std::printf("SetWindowPos, one window after another; async: the same with ShowWindowAsync.\n");
+  std::printf("h/fl, s/fl: the program's hide and show over the floor's. busy: hotkey until the program\n");
   std::printf("answers a WM_NULL sent right after it. active: the window active before the switch\n");
   std::printf("away is active again after the switch back. Medians of %d rounds, milliseconds.\n\n", kRounds);
   PrintHeader();
+  std::vector<Figures> all;
   for (int processes : {1, 4}) {
     for (int n : {10, 50, 200}) {
       if (onlyOne && (n != std::atoi(argv[1]) || processes != std::atoi(argv[2]))) continue;
@@ -334,8 +339,18 @@ int main(int argc, char** argv) {
       f.processes = processes;
       if (!Measure(program, desk, f)) return 1;
       Print(f);
+      all.push_back(f);
       program.Quit();
     }
+  }
+  // Each hide and show at most 1.2x its floor; windows of four processes side by
+  // side, at 200 windows at most 0.6x the floor's one after another.
+  std::printf("\ngoals (hide and show over the floor):\n");
+  for (const Figures& f : all) {
+    const double most = f.processes > 1 && f.n == 200 ? 0.6 : 1.2;
+    const bool met = f.hide <= most * f.floorHide && f.show <= most * f.floorShow;
+    std::printf("  N=%d in %d process%s: %.2f / %.2f, at most %.1f: %s\n", f.n, f.processes,
+                f.processes > 1 ? "es" : "", f.hide / f.floorHide, f.show / f.floorShow, most, met ? "met" : "NOT met");
   }
   if (onlyOne) return 0;
   {

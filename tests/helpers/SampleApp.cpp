@@ -4,7 +4,7 @@
 //     TITLE        one window per title, cascaded
 //     --count N    N more windows titled "P 1" .. "P N" (P is "Sample" by default)
 //     --stats NAME counts every show and hide of its windows in the shared memory
-//                  block NAME (SampleStats.h), for timing from outside
+//                  block NAME (SampleStats.h), as each is done, for timing from outside
 //     --slow-show MS takes MS milliseconds over every showing of a window: an
 //                  application that is slow but alive
 //
@@ -100,7 +100,10 @@ LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW:
       if (wParam && g_slowShowMs) Sleep(g_slowShowMs);
       if (wParam) qs_helpers::NoteShowing(hwnd);
-      CountChange();
+      break;
+    case WM_WINDOWPOSCHANGED:
+      // Shown or hidden, by ShowWindow or by SetWindowPos alike: the change is done.
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) CountChange();
       break;
     case WM_DESTROY:
       if (--g_windows == 0) PostQuitMessage(0);
