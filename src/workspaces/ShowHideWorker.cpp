@@ -18,10 +18,15 @@
 
 namespace {
 
-const size_t kFirstLanes = 2;
+const size_t kFirstLanes = 1;
 // How often the worker looks whether a lane is still getting on.
 const DWORD kLaneCheckMs = 50;
 const SIZE_T kThreadStack = 256 * 1024;
+// How long a thread may take for each request it has been sent before its round
+// trip counts as not coming back (beyond the probe bound).
+const DWORD kPerRequestMs = 5;
+// Well within the bound after which the worker leaves a lane behind.
+const DWORD kLongestRoundTripMs = kShowHideBoundMs / 2;
 // A state file that could not be written is tried again after this, then after
 // twice as long each time, up to the longest pause.
 const DWORD kFirstRetryMs = 1000;
@@ -98,9 +103,10 @@ struct LaneStep {
   bool visible;
   unsigned generation;
   DWORD thread;  // of the window
+  bool alone = false;  // a change made only once those before it are done
 };
 
-// A window whose thread is asked whether it answers.
+// A window through which its thread is asked for a round trip.
 struct Probe {
   HWND window;
   DWORD thread;
@@ -115,14 +121,12 @@ struct AskedRequest {
 
 // A list of steps one lane carries out in order, and what came of them.
 struct LaneTask {
-  std::vector<Probe> probes;   // one window for each thread to ask first, all at once
   std::unordered_set<DWORD> silent;  // threads that did not answer the last time
   std::vector<LaneStep> steps;
   std::vector<HWND> stacking;  // for a restack: the wanted order, top first
   std::atomic<size_t> next{0};  // the step under way
   std::atomic<bool> abandoned{false};
   win::KernelHandle done{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
-  win::KernelHandle gate{CreateEventA(nullptr, TRUE, TRUE, nullptr)};  // the steps wait for it
 
   std::mutex lock;  // the lane may still add to these after the worker left it behind
   std::unordered_map<DWORD, bool> answering;  // by thread: known before, or found out by the lane
@@ -209,16 +213,18 @@ class Lane : public std::enable_shared_from_this<Lane> {
   }
 
   void Run(LaneTask& task) {
-    ProbeAll(task);
-    WaitForSingleObject(task.gate, INFINITE);
-    for (size_t i = 0; i < task.steps.size(); ++i) {
+    for (size_t i = 0; i < task.steps.size();) {
       if (task.abandoned) return;
       task.next = i;
       const LaneStep& step = task.steps[i];
       switch (step.kind) {
-        case LaneStep::Change:
-          Change(task, step);
-          break;
+        case LaneStep::Change: {
+          size_t end = i + 1;
+          while (end < task.steps.size() && task.steps[end].kind == LaneStep::Change && !task.steps[end].alone) ++end;
+          ChangeAll(task, i, end);
+          i = end;
+          continue;
+        }
         case LaneStep::Restack:
           Restack(task);
           break;
@@ -226,53 +232,89 @@ class Lane : public std::enable_shared_from_this<Lane> {
           Activate(*wishes_, step.window);
           break;
       }
+      ++i;
     }
     task.next = task.steps.size();
   }
 
-  // Asks the threads of the task's probe windows all at once whether they answer,
-  // and waits at most the probe bound for the last answer.
-  void ProbeAll(LaneTask& task) {
-    if (task.probes.empty()) return;
-    if (task.probes.size() == 1) {
-      task.Answers(task.probes[0].window, task.probes[0].thread);  // one thread: one plain round trip
-      return;
+  // Steps first to end, at once: every window is asked without waiting, in order
+  // (a thread carries out the requests it is sent in the order they came), then
+  // every thread concerned is asked, all at the same time, for a round trip,
+  // which comes back once it has carried them out. The threads work side by side,
+  // and nothing waits for a round trip per window. A thread that does not come
+  // back within its bound (or did not the last time) leaves its windows to the
+  // worker's watch; a window of a thread that came back but is not yet as wanted
+  // gets the synchronous request.
+  void ChangeAll(LaneTask& task, size_t first, size_t end) {
+    std::vector<size_t> asked;
+    std::vector<Probe> threads;
+    std::unordered_map<DWORD, size_t> requestsOf;
+    for (size_t i = first; i < end; ++i) {
+      const LaneStep& step = task.steps[i];
+      if (!wishes_->IsCurrent(step.window, step.generation)) continue;  // a newer wish overtook it
+      if (!(step.visible ? wishes_->BeginRequest() : wishes_->BeginHide(step.window))) continue;
+      ShowWindowAsync(step.window, step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE);
+      wishes_->EndRequest();
+      asked.push_back(i);
+      if (requestsOf[step.thread]++ == 0) threads.push_back({step.window, step.thread});
     }
+    if (asked.empty()) return;
+    const std::vector<bool> back = RoundTrips(task, threads, requestsOf);
+    std::unordered_set<DWORD> answered;
+    for (size_t t = 0; t < threads.size(); ++t) {
+      task.Known(threads[t].thread, back[t]);
+      if (back[t]) answered.insert(threads[t].thread);
+    }
+    for (size_t i : asked) {
+      const LaneStep& step = task.steps[i];
+      if (!answered.count(step.thread)) {
+        task.Asked({step.window, step.visible, step.generation, GetTickCount()});
+        continue;
+      }
+      if (IsVisible(step.window) != step.visible && wishes_->IsCurrent(step.window, step.generation)) {
+        task.next = i;
+        if (!(step.visible ? wishes_->BeginRequest() : wishes_->BeginHide(step.window))) continue;
+        ShowWindow(step.window, step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE);
+        wishes_->EndRequest();
+      }
+      wishes_->Settle(step.window, step.generation);
+    }
+  }
+
+  // Asks each thread (through one of its windows) for a round trip, all at once,
+  // and waits for the answers: for each thread the probe bound and a little for
+  // each request it has been sent, at most half the bound of a request. Threads that
+  // did not answer the last time, or that the system takes for hung, are not
+  // waited for; they count as answering if they answer meanwhile.
+  std::vector<bool> RoundTrips(LaneTask& task, const std::vector<Probe>& threads,
+                               const std::unordered_map<DWORD, size_t>& requestsOf) {
     t_lane = this;
     ++round_;
-    answered_.assign(task.probes.size(), false);
-    answers_ = 0;
-    size_t asked = 0;
-    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) {
-      HWND window = task.probes[i].window;
-      if (IsHungAppWindow(window)) continue;  // long past answering
-      const ULONG_PTR data = (static_cast<ULONG_PTR>(round_ & 0xFFFF) << 16) | i;
-      if (SendMessageCallbackA(window, WM_NULL, 0, 0, &Lane::OnAnswer, data)) ++asked;
-    }
+    answered_.assign(threads.size(), false);
+    std::vector<DWORD> allowance(threads.size(), 0);
     const DWORD start = GetTickCount();
-    // A thread that did not answer last time is not waited for again; it counts
-    // as answering once it answers.
-    size_t expected = 0;
-    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) {
-      if (!task.silent.count(task.probes[i].thread)) ++expected;
+    for (size_t i = 0; i < threads.size() && i <= 0xFFFF; ++i) {
+      HWND window = threads[i].window;
+      const ULONG_PTR data = (static_cast<ULONG_PTR>(round_ & 0xFFFF) << 16) | i;
+      if (IsHungAppWindow(window) || !SendMessageCallbackA(window, WM_NULL, 0, 0, &Lane::OnAnswer, data)) continue;
+      if (task.silent.count(threads[i].thread)) continue;  // asked, not waited for
+      const auto requests = requestsOf.find(threads[i].thread);
+      const size_t count = requests == requestsOf.end() ? 1 : requests->second;
+      allowance[i] = static_cast<DWORD>(std::min<size_t>(kLongestRoundTripMs, kProbeTimeoutMs + kPerRequestMs * count));
     }
-    while (answers_ < asked && AnsweredExpected(task) < expected) {
+    for (;;) {
       const DWORD waited = GetTickCount() - start;
-      if (waited >= kProbeTimeoutMs) break;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kProbeTimeoutMs - waited, QS_ALLINPUT);
+      DWORD longest = 0;
+      for (size_t i = 0; i < threads.size(); ++i) {
+        if (!answered_[i] && allowance[i] > waited) longest = std::max(longest, allowance[i] - waited);
+      }
+      if (longest == 0) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, longest, QS_ALLINPUT);
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       }  // the answers arrive in here
     }
-    for (size_t i = 0; i < task.probes.size() && i <= 0xFFFF; ++i) task.Known(task.probes[i].thread, answered_[i]);
-  }
-
-  size_t AnsweredExpected(const LaneTask& task) const {
-    size_t count = 0;
-    for (size_t i = 0; i < answered_.size(); ++i) {
-      if (answered_[i] && !task.silent.count(task.probes[i].thread)) ++count;
-    }
-    return count;
+    return answered_;
   }
 
   static void CALLBACK OnAnswer(HWND, UINT, ULONG_PTR data, LRESULT) {
@@ -280,28 +322,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
     // An answer that comes after its round was given up carries an older round.
     if (!lane || (data >> 16) != (lane->round_ & 0xFFFF)) return;
     const size_t i = data & 0xFFFF;
-    if (i < lane->answered_.size() && !lane->answered_[i]) {
-      lane->answered_[i] = true;
-      ++lane->answers_;
-    }
-  }
-
-  void Change(LaneTask& task, const LaneStep& step) {
-    if (!wishes_->IsCurrent(step.window, step.generation)) return;  // a newer wish overtook it
-    const bool answers = task.Answers(step.window, step.thread);
-    if (!(step.visible ? wishes_->BeginRequest() : wishes_->BeginHide(step.window))) return;
-    const int command = step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE;
-    if (answers) {
-      ShowWindow(step.window, command);
-    } else {
-      ShowWindowAsync(step.window, command);
-    }
-    wishes_->EndRequest();
-    if (answers) {
-      wishes_->Settle(step.window, step.generation);  // done when the call returns
-    } else {
-      task.Asked({step.window, step.visible, step.generation, GetTickCount()});
-    }
+    if (i < lane->answered_.size()) lane->answered_[i] = true;
   }
 
   // Showing can put windows above others that were above them (a maximized
@@ -319,9 +340,8 @@ class Lane : public std::enable_shared_from_this<Lane> {
   std::mutex lock_;
   std::shared_ptr<LaneTask> task_;
   bool retired_ = false;
-  unsigned round_ = 0;            // of probes; the lane thread's own
+  unsigned round_ = 0;            // of round trips; the lane thread's own
   std::vector<bool> answered_;
-  size_t answers_ = 0;
   win::KernelHandle wake_{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
 };
 
@@ -371,9 +391,10 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
   DWORD retryAt = 0;
   DWORD retryPause = kFirstRetryMs;
   bool warned = false;
-  // The last job's stacking, looked after until the bound has passed: shows asked
-  // for without waiting come up on top when they come about, and the window system
-  // may still move windows it has just shown (Wine does, some 30 ms later).
+  // The last job's stacking, looked after until the bound has passed after its
+  // last request still watched was due: shows asked for without waiting come up
+  // on top when they come about, and the window system may still move windows it
+  // has just shown (Wine does, some 30 ms later).
   struct {
     std::vector<HWND> stacking;  // top first; empty: nothing owed
     HWND active = nullptr;       // the window the job activated
@@ -448,28 +469,25 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     answering.clear();
     owed.stacking.clear();  // a newer switch decides the stacking now
 
-    // Every thread concerned is asked once, at the start, whether it answers.
     std::unordered_map<HWND, DWORD> threadOf;
-    std::vector<Probe> probes;
-    std::unordered_set<DWORD> threads;
     auto thread = [&](HWND window) {
       auto it = threadOf.find(window);
       if (it != threadOf.end()) return it->second;
       const DWORD t = ThreadOf(window);
       threadOf.emplace(window, t);
-      if (threads.insert(t).second) probes.push_back({window, t});
       return t;
     };
 
     // In the order planned (the bottom of the stacking order first), the active
-    // window last, so activation does not wander down the windows.
+    // window last, once the others are gone, so activation does not wander down
+    // the windows.
     std::vector<LaneStep> hiding;
     for (const WindowRequest& r : job.hide) {
       hiding.push_back({LaneStep::Change, r.window, false, r.generation, thread(r.window)});
     }
     if (job.hideLast.window) {
-      hiding.push_back(
-          {LaneStep::Change, job.hideLast.window, false, job.hideLast.generation, thread(job.hideLast.window)});
+      hiding.push_back({LaneStep::Change, job.hideLast.window, false, job.hideLast.generation,
+                        thread(job.hideLast.window), true});
     }
     for (const LaneStep& step : hiding) rank[step.window] = ++nextRank;
 
@@ -484,27 +502,34 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     if (job.activate) showing.push_back({LaneStep::Activate, job.activate, true, 0, thread(job.activate)});
     if (!job.show.empty()) showing.push_back({LaneStep::Restack, nullptr, true, 0, 0});
 
-    // The state file is written while the lane asks the threads; nothing is
-    // hidden before it is written.
+    // Nothing is hidden before the state file is written.
     auto record = [&] {
       if (job.recordBefore) Record(job.before);
     };
     if (!hiding.empty()) {
-      if (!RunOnLane(hiding, nullptr, probes, record)) return;
-      probes.clear();  // answered: the showing knows them now
+      if (!RunOnLane(hiding, nullptr, record)) return;
     } else {
       record();
     }
     if (!showing.empty()) {
-      if (!RunOnLane(showing, &job.show, probes, nullptr)) return;
+      if (!RunOnLane(showing, &job.show, nullptr)) return;
       owed.stacking = StackingWhenHidden(job.show);
       owed.active = job.activate;
-      owed.until = GetTickCount() + kShowHideBoundMs;
+      owed.until = LastDeadline() + kShowHideBoundMs;
       if (owed.stacking.size() < 2) owed.stacking.clear();
     }
 
     if (job.recordAfter) Record(job.after);
     ForgetGoneWindows();
+  }
+
+  // When the last request still watched is due, or now when none is.
+  DWORD LastDeadline() const {
+    DWORD last = GetTickCount();
+    for (const PendingRequest& p : pending) {
+      if (static_cast<LONG>(p.deadline - last) > 0) last = p.deadline;
+    }
+    return last;
   }
 
   // The order in which the windows to show were stacked when they were hidden.
@@ -520,13 +545,12 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     return stacking;
   }
 
-  // Runs the steps on a lane and waits for it, at most the bound; false when the
-  // worker is to end. What the lane found out about threads carries over to the
-  // next lane of the job.
+  // Runs first, then the steps on a lane, and waits for it, at most the bound;
+  // false when the worker is to end. What the lane found out about threads
+  // carries over to the next lane of the job.
   bool RunOnLane(const std::vector<LaneStep>& steps, const std::vector<WindowRequest>* shown,
-                 const std::vector<Probe>& probes, const std::function<void()>& meanwhile) {
+                 const std::function<void()>& first) {
     auto task = std::make_shared<LaneTask>();
-    task->probes = probes;
     task->silent = silent;
     task->steps = steps;
     task->answering = answering;
@@ -539,12 +563,8 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     }
     std::shared_ptr<Lane> lane = lanes.back();
     lanes.pop_back();
-    if (meanwhile) ResetEvent(task->gate);
+    if (first) win::Guarded(first);
     lane->Give(task);
-    if (meanwhile) {
-      win::Guarded(meanwhile);
-      SetEvent(task->gate);
-    }
     // The bound is for each request: the lane is left behind only when one step
     // has taken longer.
     HANDLE handles[] = {task->done, exit};

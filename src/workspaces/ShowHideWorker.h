@@ -5,13 +5,16 @@
 //
 //   1. the state file is written (the windows about to disappear are in it; no
 //      window is hidden, by the job, a lane or a monitor, before the file lists it);
-//   2. the thread of every window concerned is asked, once and all at the same
-//      time, whether it answers (WM_NULL with a short bound): windows of answering
-//      threads get the synchronous request, which is done when it returns; the
-//      others are asked without waiting;
+//   2. every window is asked without waiting, and then the threads of the windows
+//      are asked, all at the same time, for a round trip, which comes back once a
+//      thread has carried out the requests sent to it before: the applications
+//      work side by side, and nothing waits on one window after another. Windows
+//      of a thread that does not come back within a short bound (a little longer
+//      for each request) are watched instead; a window of a thread that came back
+//      but is not yet as wanted gets the synchronous request;
 //   3. the windows to hide are hidden from the bottom of the stacking order up,
-//      the previously active window last, so activation does not wander from
-//      window to window down the stack;
+//      the previously active window once the others are gone, so activation does
+//      not wander from window to window down the stack;
 //   4. the windows to show are shown in their order (which gives the taskbar its
 //      order), each without activation; the stacking order they had when hidden
 //      is put back if the showing changed it, and the remembered window is
