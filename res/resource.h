@@ -22,6 +22,8 @@
 #define ID_APP_ABOUT 32783
 #define ID_DESKTOP_NEXT 32786
 #define ID_DESKTOP_PREV 32787
+// The tray menu's workspace entries: the first one's, and nine more after it.
+#define ID_TRAY_WORKSPACE_FIRST 32800
 
 // The tray icon's identifier is the menu's.
 #define IDI_TRAY IDR_TRAYMENU

@@ -4,6 +4,8 @@
 // closed, Enter and Escape mean nothing to it, so no key ends the program.
 #pragma once
 
+#include <string>
+
 #include "app/TrayIcon.h"
 #include "win/Handles.h"
 #include "win/Window.h"
@@ -25,11 +27,16 @@ class CMainDlg : public win::Window, public TrayIcon {
 
   // Creates the hidden window, registers and starts the parts; nullptr on failure.
   HWND Create();
+  // Shows the workspace on screen in the tray icon, its number on the picture and
+  // its name in the tip, if that is not what the icon shows already.
+  void ShowWorkspaceInTray();
 
  protected:
   win::WindowClass GetWindowClass() const override;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
   UINT TrayMenuId() override;
+  // Puts the workspaces at the top of the menu, the one on screen checked.
+  void PrepareTrayMenu(HMENU popup) override;
   void OnTraySingleClick() override;
 
  private:
@@ -60,4 +67,7 @@ class CMainDlg : public win::Window, public TrayIcon {
   bool transferring_ = false;              // while an export or import is under way
   win::Icon largeIcon_;
   win::Icon smallIcon_;
+  win::Icon workspaceIcon_;   // the one the tray shows now, if made
+  unsigned shownIndex_ = ~0u;  // the workspace the tray icon shows
+  std::string shownTip_;
 };
