@@ -56,6 +56,7 @@
 #define IDC_KEYBOARD_CLEAR 1020
 
 #define IDC_MISC_AUTOSTART 1051
+#define IDC_MISC_WRAPAROUND 1052
 // ---- end of the settings sheet's block
 
 // ---- Settings sheet: the mouse page.

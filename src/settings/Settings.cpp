@@ -19,4 +19,5 @@ void Settings::SetDefaults() {
   Mouse = MouseSettings();
   InsertSystemMenu = true;
   AutoStartWithOS = true;
+  WrapAround = false;  // as before there was a choice
 }

@@ -1,5 +1,5 @@
 // The one settings record: workspaces, hotkeys, the information window, the
-// mouse enhancement and two switches. A plain value; no windows.h here.
+// mouse enhancement and three switches. A plain value; no windows.h here.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +58,8 @@ struct Settings {
   MouseSettings Mouse;
   bool InsertSystemMenu = false;
   bool AutoStartWithOS = false;
+  // Next on the last workspace goes to the first, Previous on the first to the last.
+  bool WrapAround = false;
 
   // The full defaults, replacing every field (lists are replaced, not merged).
   void SetDefaults();

@@ -28,6 +28,7 @@ void ExpectFullDefaults(const Settings& s) {
   }
   EXPECT_TRUE(s.InsertSystemMenu);
   EXPECT_TRUE(s.AutoStartWithOS);
+  EXPECT_FALSE(s.WrapAround) << "next and previous stop at the ends, as they did before the choice";
 }
 
 void ExpectGroupDefaults(const Settings& s) {
@@ -53,12 +54,13 @@ void ExpectGroupDefaults(const Settings& s) {
   EXPECT_EQ(m.Minimize, WheelDirection::WheelDown);
 }
 
-TEST(Settings, DefaultConstructionHasNoListsAndBothSwitchesOff) {
+TEST(Settings, DefaultConstructionHasNoListsAndTheSwitchesOff) {
   Settings s;
   EXPECT_TRUE(s.Workspaces.empty());
   EXPECT_TRUE(s.Hotkeys.empty());
   EXPECT_FALSE(s.InsertSystemMenu);
   EXPECT_FALSE(s.AutoStartWithOS);
+  EXPECT_FALSE(s.WrapAround);
   ExpectGroupDefaults(s);
 }
 
@@ -80,6 +82,7 @@ TEST(Settings, SetDefaultsReplacesAFilledRecordInsteadOfMerging) {
   s.Mouse.Maximize = WheelDirection::None;
   s.InsertSystemMenu = false;
   s.AutoStartWithOS = false;
+  s.WrapAround = true;
   s.SetDefaults();
   ExpectFullDefaults(s);
   ExpectGroupDefaults(s);

@@ -916,6 +916,32 @@ TEST_F(MiscPageTest, CancelAndAPageNeverShownTouchNeitherTheFlagNorTheRegistry) 
   EXPECT_EQ(RunValue(), "<none>");
 }
 
+TEST_F(MiscPageTest, TheWrapAroundBoxShowsTheSettingAndOkStoresItsClick) {
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before ? "on before" : "off before");
+    working.WrapAround = before;
+    bool shown = !before;
+    script.Clear();
+    script.Then([&] {
+      shown = Checked(Page(kMiscPage), IDC_MISC_WRAPAROUND);
+      Click(Page(kMiscPage), IDC_MISC_WRAPAROUND);
+      PressSheet(sheet->hwnd(), PSBTN_OK);
+    });
+    FinishWith(PSBTN_CANCEL);
+    EXPECT_GE(RunSheet(kMiscPage), 1);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(working.WrapAround, !before);
+  }
+  script.Clear();
+  script.Then([&] {
+    Click(Page(kMiscPage), IDC_MISC_WRAPAROUND);
+    PressSheet(sheet->hwnd(), PSBTN_CANCEL);
+  });
+  FinishWith(PSBTN_CANCEL);
+  EXPECT_EQ(RunSheet(kMiscPage), 0);
+  EXPECT_FALSE(working.WrapAround) << "Cancel applied the click";
+}
+
 TEST(AutoStartEntry, IsThePathInDoubleQuotes) {
   EXPECT_EQ(RunEntryFor("C:\\Program Files\\Quintessador\\Quintessador.exe"),
             "\"C:\\Program Files\\Quintessador\\Quintessador.exe\"");
