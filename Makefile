@@ -38,6 +38,8 @@ dist: build
 
 bench: build
 	scripts/wine-session $(BUILD) -- scripts/bench $(BUILD)
+	@echo "== bench_menuhook, a 64-bit application (64-bit prefix)"
+	scripts/wine-session --win64 $(BUILD) -- wine $(BUILD)/bench/bench_menuhook.exe SysMenuApp64.exe
 
 fuzz:
 	@scripts/install-deps fuzz

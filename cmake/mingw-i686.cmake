@@ -1,18 +1,3 @@
-# Cross build for 32-bit Windows with the posix-threads flavour of mingw-w64.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(_prefix i686-w64-mingw32)
-set(CMAKE_C_COMPILER   ${_prefix}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${_prefix}-g++-posix)
-set(CMAKE_RC_COMPILER  ${_prefix}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${_prefix})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-# Tests and benchmarks run under Wine; the caller provides the prefix and display.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
-set(CMAKE_DLLTOOL    ${_prefix}-dlltool)
-set(CMAKE_STRIP      ${_prefix}-strip)
+# Cross build for 32-bit Windows: the program, its hook library, tests and tools.
+set(QS_MINGW_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)

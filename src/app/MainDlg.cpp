@@ -123,13 +123,14 @@ void CMainDlg::OnCreated() {
   defaultMenuItem_ = ID_SETTINGS_SETUP;
 
   Application& app = Application::Instance();
-  systemMenu_ = new SystemMenuPart();
+  RollUpDownPart* roll = new RollUpDownPart();
+  systemMenu_ = new SystemMenuPart(hwnd(), app.virtualDesktops, &roll->store);
   quickInfo_ = new QuickInfoPart();
   hotkeys_ = new HotkeysSupportPart();
   app.RegisterPart("Hotkeys", hotkeys_);
   app.RegisterPart("InformWindow", new InformWndPart());
   app.RegisterPart("MovingResizing", new WindowTopBringerPart());
-  app.RegisterPart("RollUpDown", new RollUpDownPart());
+  app.RegisterPart("RollUpDown", roll);
   app.RegisterPart("SysMenu", systemMenu_);
   app.RegisterPart("QuickInfo", quickInfo_);
   app.RegisterPart("TrayIcon", new TrayWorkspacePart(*this));

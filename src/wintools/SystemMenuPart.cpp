@@ -1,66 +1,74 @@
 #include "wintools/SystemMenuPart.h"
 
 #include <climits>
-#include <cstring>
 
-#include "app/Application.h"
+#include "app/UserNotice.h"
 #include "menuhook/MenuHook.h"
 #include "settings/Settings.h"
-#include "win/Handles.h"
 #include "win/WindowRequests.h"
-#include "wintools/RollUpDownPart.h"
+#include "wintools/RollStore.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 namespace {
 
-const char kHandyMenuText[] = "Handy Menu";
-
-// The tick of the last Handy command run; set by the first message that arrives.
-DWORD lastCommandTick = 0;
-bool messageArrived = false;
-
-bool IsSeparatorAt(HMENU menu, int position) {
-  MENUITEMINFOA info{};
-  info.cbSize = sizeof(info);
-  info.fMask = MIIM_FTYPE;
-  return GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info) && (info.fType & MFT_SEPARATOR) != 0;
-}
-
-bool IsHandyMenuAt(HMENU menu, int position) {
-  // A longer text comes back cut short, and so never matches.
-  char text[50];
-  const int length = GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof(text), MF_BYPOSITION);
-  return length > 0 && std::strcmp(text, kHandyMenuText) == 0;
-}
-
 bool IsTopmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+uintptr_t Key(HWND window) { return reinterpret_cast<uintptr_t>(window); }
 
 }  // namespace
 
-RollUpDownPart* SystemMenuPart::RollPart() {
-  return dynamic_cast<RollUpDownPart*>(Application::Instance().FindPart("RollUpDown"));
+SystemMenuPart::SystemMenuPart(HWND mainWindow, VirtualDesktopPart* desktops, RollStore* rolls)
+    : mainWindow_(mainWindow), desktops_(desktops), rolls_(rolls) {}
+
+handy::MenuData SystemMenuPart::MenuDataFor(const Settings& settings) const {
+  // A record always names at least one workspace; the manager keeps its own when
+  // it names none.
+  std::vector<std::string> names = settings.Workspaces;
+  if (names.empty() && desktops_) {
+    for (unsigned i = 0; i < desktops_->WorkspaceCount(); ++i) names.push_back(desktops_->GetWorkspace(i)->name);
+  }
+  return HandyMenuDataFor(names, settings.Hotkeys, rolls_ != nullptr);
 }
 
-void SystemMenuPart::Install() {
-  const bool ok = InstallMenu(Application::Instance().mainWindow) != FALSE;
+void SystemMenuPart::Publish(const Settings& settings) {
+  const handy::MenuData data = MenuDataFor(settings);
+  ids_ = HandyMenuIdsFor(data.workspaceCount, rolls_ != nullptr);
+  PublishMenu(&data);
+  host64_.Publish(data);
+}
+
+void SystemMenuPart::Install(const Settings& settings) {
+  const bool ok = hooks_.Start(mainWindow_);
+  if (ok) {
+    installedOnce_ = true;
+    Publish(settings);
+    if (MenuHost64::Needed()) {
+      std::string error;
+      if (!host64_.Start(mainWindow_, MenuDataFor(settings), error)) {
+        PostUserNotice(mainWindow_, "Handy Menu", "The Handy menu reaches 32-bit programs only: " + error + ".");
+      }
+    }
+  }
   // Every top-level window's thread handles a message now, so the hooks reach them.
   PostMessageA(HWND_BROADCAST, WM_NULL, 0, 0);
-  if (ok) installedOnce_ = true;
   active_ = ok;
 }
 
 void SystemMenuPart::Start(const Settings& settings) {
-  active_ = settings.InsertSystemMenu;
+  active_ = false;
   ids_ = HandyMenuIds();
-  if (settings.InsertSystemMenu) Install();
+  session_ = HandyMenuSession();
+  if (settings.InsertSystemMenu) Install(settings);
 }
 
 void SystemMenuPart::Stop() {
   if (active_) {
-    UninstallMenu();
+    host64_.Stop();
+    hooks_.Stop();
     active_ = false;
   }
   ids_ = HandyMenuIds();
+  session_ = HandyMenuSession();
 }
 
 void SystemMenuPart::ApplySettings(const Settings&, const Settings& updated) {
@@ -68,127 +76,77 @@ void SystemMenuPart::ApplySettings(const Settings&, const Settings& updated) {
     if (active_) Stop();
     return;
   }
-  if (active_) return;
+  if (active_) {
+    Publish(updated);  // names and the roll hotkey may have changed
+    return;
+  }
   if (!installedOnce_) {
-    Install();
+    Install(updated);
     return;
   }
   // The hooks do not come back in the same run: processes may still hold the
   // library from the first installation.
-  MessageBoxA(Application::Instance().mainWindow,
-              "You will need to restart Quintessador to enable system menu feature.",
+  MessageBoxA(mainWindow_, "You will need to restart Quintessador to enable system menu feature.",
               "Not all settings can be applied", MB_OK | MB_ICONINFORMATION);
+}
+
+LRESULT SystemMenuPart::OnMenuOpening(HWND window) {
+  // The program's own main window stays hidden: it gets no Handy menu.
+  if (!IsWindow(window) || window == mainWindow_) return 0;
+  session_.Opened(Key(window));
+  LRESULT answer = handy::kAnswerBuild;
+  if (desktops_ && desktops_->IsSticky(window)) answer |= handy::kAnswerSticky;
+  if (rolls_ && rolls_->IsRolled(window)) answer |= handy::kAnswerRolled;
+  return answer;
 }
 
 LRESULT SystemMenuPart::OnHookMessage(WPARAM code, LPARAM lParam) {
   if (!active_) return 0;
-  if (!messageArrived) {
-    messageArrived = true;
-    lastCommandTick = GetTickCount();
+  if (!messageArrived_) {
+    messageArrived_ = true;
+    lastCommandTick_ = GetTickCount();
   }
+  // From a 64-bit process lParam arrives narrowed to 32 bits: window handles are
+  // 32-bit values there too.
   HWND window = reinterpret_cast<HWND>(lParam);
   switch (code) {
     case QueryLastCommandId:
       return ids_.LastId();
     case MenuInitialised:
-      if (IsWindow(window)) BuildHandyMenu(window);
-      return 0;
+      return OnMenuOpening(window);
     case MenuClosed:
-      if (IsWindow(window)) RemoveHandyMenu(window);
+      session_.Closed(Key(window), GetTickCount());
       return 0;
     case WindowActivated:
-    case WindowFlashing: {
-      if (!IsWindow(window)) return 0;
-      VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-      if (desktops && desktops->ReclaimWindow(window)) return 0;
-      if (code == WindowActivated) {
-        // Brings the identifiers up to date before a command of that window's menu.
-        BuildHandyMenu(window);
-        RemoveHandyMenu(window);
-      }
+    case WindowFlashing:
+      if (IsWindow(window) && desktops_) desktops_->ReclaimWindow(window);
       return 0;
-    }
     default:
       break;
   }
   if (code > static_cast<WPARAM>(INT_MAX) || !ids_.Contains(static_cast<int>(code))) return 0;
-  // The program's own main window stays hidden: no Handy command moves or shows it.
-  if (!IsWindow(window) || window == Application::Instance().mainWindow) return 0;
+  if (!IsWindow(window) || window == mainWindow_) return 0;
   const DWORD now = GetTickCount();
-  if (!IsFreshHandyCommand(now, lastCommandTick)) return 0;  // the same command, delivered twice
-  lastCommandTick = now;
+  // Only for the window whose menu the program answered, while it is open or just
+  // closed: a report made up by another process moves nothing.
+  if (!session_.Take(Key(window), now)) return 0;
+  if (!IsFreshHandyCommand(now, lastCommandTick_)) return 0;  // the same command, delivered twice
+  lastCommandTick_ = now;
   RunHandyCommand(static_cast<int>(code), window);
   return 0;
 }
 
-void SystemMenuPart::BuildHandyMenu(HWND window) {
-  HMENU sys = GetSystemMenu(window, FALSE);
-  if (!sys || !IsMenu(sys)) return;
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  RollUpDownPart* roll = RollPart();
-  const unsigned workspaces = desktops ? desktops->WorkspaceCount() : 0;
-  ids_ = HandyMenuIdsFor(workspaces, roll != nullptr);
-  // A menu whose closing was never reported still has the last build in it.
-  RemoveHandyMenu(window);
-  // Without "Close" the window gets nothing (an insertion before a missing item
-  // would land at the end of the menu).
-  if (GetMenuState(sys, SC_CLOSE, MF_BYCOMMAND) == static_cast<UINT>(-1)) return;
-
-  win::Menu handy(CreatePopupMenu());
-  win::Menu moveTo(CreatePopupMenu());
-  if (!handy || !moveTo) return;
-  for (unsigned i = 0; i < workspaces; ++i) {
-    const Workspace* workspace = desktops->GetWorkspace(i);
-    AppendMenuA(moveTo, MF_STRING, kFirstHandyId + i, workspace ? workspace->name.c_str() : "");
-  }
-  if (AppendMenuA(handy, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(moveTo.Get()), "Move to")) {
-    moveTo.Release();  // the Handy menu owns it now
-  }
-  const bool sticky = desktops && desktops->IsSticky(window);
-  AppendMenuA(handy, MF_STRING | (sticky ? MF_CHECKED : MF_UNCHECKED), ids_.stickyId, "Sticky Window");
-  AppendMenuA(handy, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(handy, MF_STRING | (IsTopmost(window) ? MF_CHECKED : MF_UNCHECKED), ids_.topmostId, "Always on Top");
-  if (roll) {
-    const std::string label = RollEntryLabel(roll->store.IsRolled(window), Application::Instance().settings.Hotkeys);
-    AppendMenuA(handy, MF_STRING, ids_.rollId, label.c_str());
-  }
-  // Should the insertion fail, the two menus made here go again.
-  if (!InsertMenuA(sys, SC_CLOSE, MF_BYCOMMAND | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(handy.Get()),
-                   kHandyMenuText)) {
-    return;
-  }
-  handy.Release();  // the system menu owns it now
-  InsertMenuA(sys, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
-}
-
-void SystemMenuPart::RemoveHandyMenu(HWND window) {
-  HMENU sys = GetSystemMenu(window, FALSE);
-  if (!sys || !IsMenu(sys)) return;
-  for (int position = 0; position < GetMenuItemCount(sys);) {
-    if (!IsHandyMenuAt(sys, position)) {
-      ++position;
-      continue;
-    }
-    DeleteMenu(sys, static_cast<UINT>(position), MF_BYPOSITION);  // destroys the submenus too
-    // The build put a separator between the Handy menu and "Close".
-    if (position < GetMenuItemCount(sys) && IsSeparatorAt(sys, position)) {
-      DeleteMenu(sys, static_cast<UINT>(position), MF_BYPOSITION);
-    }
-  }
-}
-
 void SystemMenuPart::RunHandyCommand(int id, HWND window) {
   const HandyChoice choice = HandyChoiceFor(ids_, id);
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
   switch (choice.action) {
     case HandyAction::MoveTo:
-      if (desktops) desktops->MoveWindowTo(choice.workspace, window);
+      if (desktops_) desktops_->MoveWindowTo(choice.workspace, window);
       break;
     case HandyAction::Sticky:
-      if (desktops) desktops->ToggleSticky(window);
+      if (desktops_) desktops_->ToggleSticky(window);
       break;
     case HandyAction::Roll:
-      if (RollUpDownPart* roll = RollPart()) roll->store.Toggle(window);
+      if (rolls_) rolls_->Toggle(window);
       break;
     case HandyAction::Topmost:
       win::SetWindowPosNoWait(window, IsTopmost(window) ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,

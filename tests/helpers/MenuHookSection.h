@@ -1,16 +1,22 @@
 // The hook library's shared section as a process that has the library loaded sees
-// it: five 32-bit values, the notify window, the shell, call-window and
-// get-message hooks, and the module handle.
+// it (menuhook/MenuHook.h gives its layout).
 #pragma once
 
 #include <windows.h>
 
 #include <cstring>
 
+#include "menuhook/MenuHook.h"
+
 namespace qs_helpers {
 
 constexpr char kMenuHookSectionName[] = ".SHARDAT";  // eight characters: no terminator in the header
-constexpr int kMenuHookSharedValues = 5;
+// The library of this process's own bitness.
+#ifdef _WIN64
+constexpr char kMenuHookLibrary[] = "QuintessadorMenu64.dll";
+#else
+constexpr char kMenuHookLibrary[] = "QuintessadorMenu.dll";
+#endif
 
 // The section's header in the loaded image, or nullptr.
 inline const IMAGE_SECTION_HEADER* MenuHookSectionHeader(HMODULE library) {
@@ -26,11 +32,19 @@ inline const IMAGE_SECTION_HEADER* MenuHookSectionHeader(HMODULE library) {
   return nullptr;
 }
 
-// The five values, or nullptr when the library has no such section.
-inline const volatile DWORD* MenuHookSharedValues(HMODULE library) {
+// The shared values, or nullptr when the library has no such section.
+inline MenuHookShared* MenuHookSharedState(HMODULE library) {
   const IMAGE_SECTION_HEADER* section = MenuHookSectionHeader(library);
-  if (!section || section->Misc.VirtualSize < kMenuHookSharedValues * sizeof(DWORD)) return nullptr;
-  return reinterpret_cast<const volatile DWORD*>(reinterpret_cast<const BYTE*>(library) + section->VirtualAddress);
+  if (!section || section->Misc.VirtualSize < sizeof(MenuHookShared)) return nullptr;
+  return reinterpret_cast<MenuHookShared*>(reinterpret_cast<BYTE*>(library) + section->VirtualAddress);
+}
+
+// The first four values (notify window, its process, the two hooks) as numbers.
+constexpr int kMenuHookSharedValues = 4;
+inline DWORD MenuHookSharedValue(const MenuHookShared& shared, int index) {
+  const uint32_t values[kMenuHookSharedValues] = {shared.notifyWindow, shared.notifyProcess, shared.cbtHook,
+                                                  shared.shellHook};
+  return index >= 0 && index < kMenuHookSharedValues ? values[index] : 0;
 }
 
 }  // namespace qs_helpers

@@ -8,10 +8,6 @@
 //   SpyOff()            removes the hooks
 //   SpyCount()          arrivals so far
 //   SpyArrivalAt(i, a)  the i-th arrival; false past the end
-//   EmptyHooksOn(), EmptyHooksOff()
-//                       system-wide call-window, get-message and shell hooks that
-//                       do nothing but pass the call on: what such hooks cost on
-//                       this platform, whoever writes them
 #include "QsHookSpy.h"
 #include "menuhook/MenuHook.h"
 
@@ -30,7 +26,6 @@ HINSTANCE g_instance = nullptr;
 UINT g_message = 0;
 HHOOK g_sent = nullptr;
 HHOOK g_posted = nullptr;
-HHOOK g_empty[3] = {};
 
 void Note(WPARAM code, LPARAM window, DWORD posted) {
   const LONG index = InterlockedIncrement(&spy.count) - 1;
@@ -49,15 +44,6 @@ LRESULT CALLBACK PostedProc(int code, WPARAM removal, LPARAM lParam) {
     Note(msg->wParam, msg->lParam, 1);
   }
   return CallNextHookEx(nullptr, code, removal, lParam);
-}
-
-LRESULT CALLBACK EmptyProc(int code, WPARAM wParam, LPARAM lParam) { return CallNextHookEx(nullptr, code, wParam, lParam); }
-
-void EmptyHooksOffNow() {
-  for (HHOOK& hook : g_empty) {
-    if (hook) UnhookWindowsHookEx(hook);
-    hook = nullptr;
-  }
 }
 
 }  // namespace
@@ -96,19 +82,5 @@ __declspec(dllexport) BOOL SpyArrivalAt(LONG index, SpyArrival* arrival) {
   *arrival = spy.arrivals[index];
   return TRUE;
 }
-
-__declspec(dllexport) BOOL EmptyHooksOn() {
-  const int kinds[3] = {WH_CALLWNDPROC, WH_GETMESSAGE, WH_SHELL};
-  for (int i = 0; i < 3; ++i) {
-    if (!g_empty[i]) g_empty[i] = SetWindowsHookExA(kinds[i], EmptyProc, g_instance, 0);
-    if (!g_empty[i]) {
-      EmptyHooksOffNow();
-      return FALSE;
-    }
-  }
-  return TRUE;
-}
-
-__declspec(dllexport) void EmptyHooksOff() { EmptyHooksOffNow(); }
 
 }  // extern "C"

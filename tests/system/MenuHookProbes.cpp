@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "../helpers/MenuHookSection.h"
-#include "menuhook/MenuHook.h"
+#include "app/SettingsStorage.h"
+#include "settings/CommandNames.h"
+#include "settings/Settings.h"
 
 namespace qs::test {
 
@@ -13,6 +15,41 @@ namespace {
 const UINT kEndMenu = WM_APP + 1;
 const UINT kSharedValue = WM_APP + 2;
 const UINT kTime = WM_APP + 3;
+const UINT kMenuText = WM_APP + 4;
+const UINT kSpoil = WM_APP + 5;
+const UINT kWindowEvent = WM_APP + 6;
+
+// A window of this thread that keeps the text the helper sends it.
+class TextReceiver {
+ public:
+  TextReceiver() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QsMenuTextReceiver";
+    RegisterClassA(&wc);
+    hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
+  }
+  ~TextReceiver() { DestroyWindow(hwnd_); }
+  HWND hwnd() const { return hwnd_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    } else if (msg == WM_COPYDATA) {
+      auto* self = reinterpret_cast<TextReceiver*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+      const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (self && data) self->text_.assign(static_cast<const char*>(data->lpData), data->cbData);
+      return TRUE;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+  HWND hwnd_ = nullptr;
+  std::string text_ = "?";
+};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -46,9 +83,11 @@ HMODULE ProgramHookLibrary() {
 }
 
 std::vector<DWORD> SharedHookValues() {
-  const volatile DWORD* values = qs_helpers::MenuHookSharedValues(ProgramHookLibrary());
-  if (!values) return {};
-  return std::vector<DWORD>(values, values + qs_helpers::kMenuHookSharedValues);
+  const MenuHookShared* shared = qs_helpers::MenuHookSharedState(ProgramHookLibrary());
+  if (!shared) return {};
+  std::vector<DWORD> values;
+  for (int i = 0; i < qs_helpers::kMenuHookSharedValues; ++i) values.push_back(qs_helpers::MenuHookSharedValue(*shared, i));
+  return values;
 }
 
 HookSpy::~HookSpy() {
@@ -80,8 +119,8 @@ bool HookSpy::WaitForArrival(const std::function<bool(const SpyArrival&)>& which
       budgetMs);
 }
 
-bool SysMenuApplication::Start(const std::string& title) {
-  if (!process_.Start("SysMenuApp.exe", {title})) return false;
+bool SysMenuApplication::Start(const std::string& title, const std::string& exe) {
+  if (!process_.Start(exe, {title})) return false;
   const std::vector<HWND> windows = process_.WaitForWindows(1);
   window_ = windows.empty() ? nullptr : windows.front();
   return window_ != nullptr;
@@ -91,8 +130,8 @@ long SysMenuApplication::SysCommands() const {
   return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window_, "QsSysCommands")));
 }
 
-long SysMenuApplication::MenusOpened() const {
-  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window_, "QsMenusOpened")));
+long SysMenuApplication::MenusShown() const {
+  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window_, "QsMenusShown")));
 }
 
 bool SysMenuApplication::PostSysCommand(WPARAM command, LPARAM lParam) {
@@ -100,12 +139,22 @@ bool SysMenuApplication::PostSysCommand(WPARAM command, LPARAM lParam) {
   return PostMessageA(window_, WM_SYSCOMMAND, command, lParam) && WaitFor([&] { return SysCommands() > before; });
 }
 
-bool SysMenuApplication::OpenSystemMenu() {
-  const long before = MenusOpened();
-  return PostMessageA(window_, WM_SYSCOMMAND, SC_KEYMENU, ' ') && WaitFor([&] { return MenusOpened() > before; });
+bool SysMenuApplication::WaitForMenuShown(long before, DWORD budgetMs) const {
+  return WaitFor([&] { return MenusShown() > before; }, budgetMs);
 }
 
 bool SysMenuApplication::EndMenu() { return PostMessageA(window_, kEndMenu, 0, 0) != FALSE; }
+
+std::string SysMenuApplication::Menu(WPARAM which) const {
+  TextReceiver receiver;
+  if (Ask(kMenuText, which, reinterpret_cast<LPARAM>(receiver.hwnd())) != 1) return "?";
+  return receiver.Text();
+}
+
+std::string SysMenuApplication::ShownMenu() const { return Menu(0); }
+std::string SysMenuApplication::MenuNow() const { return Menu(1); }
+
+DWORD SysMenuApplication::Spoil(int kind) const { return Ask(kSpoil, static_cast<WPARAM>(kind), 0); }
 
 DWORD SysMenuApplication::Ask(UINT msg, WPARAM wParam, LPARAM lParam, DWORD budgetMs) const {
   DWORD_PTR result = kNotLoaded;
@@ -119,12 +168,84 @@ DWORD SysMenuApplication::InstallThroughIt() const { return Ask(kSharedValue, 5,
 
 bool SysMenuApplication::WaitForLibrary(HWND notifyWindow, DWORD budgetMs) const {
   const DWORD expected = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(notifyWindow));
-  return WaitFor([&] { return SharedValue(0) == expected; }, budgetMs);
+  // The system loads the library into a process with the first hooked event
+  // there, such as a window made.
+  return WaitFor(
+      [&] {
+        if (SharedValue(0) == expected) return true;
+        Ask(kWindowEvent, 0, 0);
+        return false;
+      },
+      budgetMs);
 }
 
 long long SysMenuApplication::Time(int kind, long rounds) const {
   const DWORD us = Ask(kTime, kind, rounds, 120000);
   return us == kNotLoaded ? -1 : static_cast<long long>(us);
+}
+
+void WriteDefaultsWithRollHotkey(const std::string& appData) {
+  CreateDirectoryA((appData + "\\Quintessador").c_str(), nullptr);
+  Settings s;
+  s.SetDefaults();
+  s.Hotkeys.push_back(Hotkey{WindowRollCommandId, 'R', ModCtrl});
+  WriteSettingsFile(s, appData + "\\Quintessador\\settings.cfg");
+}
+
+std::string HandyText(bool sticky, bool topmost, const std::string& roll) {
+  return std::string("Handy Menu\n") +
+         "  Move to\n    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n    Entertainment [61393]\n" +
+         "  Sticky Window [61394]" + (sticky ? " checked" : "") + "\n  ----\n" + "  Always on Top [61396]" +
+         (topmost ? " checked" : "") + "\n  " + roll + " [61397]\n----\n";
+}
+
+std::string WithHandy(const std::string& menu, const std::string& handy) {
+  const size_t close = menu.find(" [" + std::to_string(SC_CLOSE) + "]");
+  if (close == std::string::npos) return "<no Close in>\n" + menu;
+  const size_t line = menu.rfind('\n', close);
+  std::string result = menu;
+  result.insert(line == std::string::npos ? 0 : line + 1, handy);
+  return result;
+}
+
+int ItemsBesideClose(const std::string& menu, bool above) {
+  int before = 0, after = 0;
+  bool seen = false;
+  size_t at = 0;
+  while (at < menu.size()) {
+    const size_t end = menu.find('\n', at);
+    const std::string line = menu.substr(at, end - at);
+    if (line.find(" [" + std::to_string(SC_CLOSE) + "]") != std::string::npos) {
+      seen = true;
+    } else if (!line.empty() && line[0] != ' ' && line != "----") {
+      ++(seen ? after : before);
+    }
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return !seen ? -1 : above ? before : after;
+}
+
+bool AltSpace(const SysMenuApplication& app) {
+  SetForegroundWindow(app.Window());
+  if (!WaitFor([&] { return GetForegroundWindow() == app.Window(); }, 5000)) return false;
+  const long before = app.MenusShown();
+  PressKeyWithModifiers(VK_SPACE, false, true, false, false);
+  return app.WaitForMenuShown(before);
+}
+
+void ChooseInHandyMenu(int itemsAboveClose, const std::vector<WORD>& keys) {
+  PressKey(VK_HOME);
+  for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
+  PressKey(VK_RIGHT);
+  for (WORD vk : keys) PressKey(vk);
+  PressKey(VK_RETURN);
+}
+
+bool CloseMenu(const SysMenuApplication& app) {
+  PressKey(VK_ESCAPE);
+  PressKey(VK_ESCAPE);
+  return RoundTripTo(app.Window());
 }
 
 }  // namespace qs::test

@@ -55,22 +55,72 @@ TEST(HandyMenu, EachIdentifierOfABuildAsksForItsEntry) {
   EXPECT_EQ(HandyChoiceFor(HandyMenuIds(), 0).action, HandyAction::None);
 }
 
-TEST(HandyMenu, TheRollEntryNamesTheFirstRollHotkeyAfterATab) {
+TEST(HandyMenu, ThePublishedDataNamesTheFirstRollHotkeyAndCutsWhatDoesNotFit) {
   const Hotkey ctrlR{WindowRollCommandId, 'R', ModCtrl};
   const Hotkey winShiftF2{WindowRollCommandId, 0x71, ModWin | ModShift};
   const Hotkey other{NextDesktopCommandId, 'N', ModCtrl};
   const struct {
-    bool rolled;
     std::vector<Hotkey> hotkeys;
+    bool rolled;
     const char* label;
   } cases[] = {
-      {false, {}, "Roll Window Up"},
-      {true, {}, "Unroll Window Down"},
-      {false, {other}, "Roll Window Up"},
-      {false, {other, ctrlR}, "Roll Window Up\tCtrl+R"},
-      {true, {winShiftF2, ctrlR}, "Unroll Window Down\tShift+Win+F2"},
+      {{}, false, "Roll Window Up"},
+      {{}, true, "Unroll Window Down"},
+      {{other}, false, "Roll Window Up"},
+      {{other, ctrlR}, false, "Roll Window Up\tCtrl+R"},
+      {{winShiftF2, ctrlR}, true, "Unroll Window Down\tShift+Win+F2"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RollEntryLabel(c.rolled, c.hotkeys), c.label);
+  for (const auto& c : cases) {
+    const handy::MenuData data = HandyMenuDataFor({"Work"}, c.hotkeys, true);
+    ASSERT_TRUE(handy::IsSound(data));
+    char label[handy::kRollLabelBytes];
+    handy::RollLabel(label, c.rolled, data.rollHotkey);
+    EXPECT_STREQ(label, c.label);
+  }
+
+  std::vector<std::string> twelve;
+  for (int i = 0; i < 12; ++i) twelve.push_back("W" + std::to_string(i));
+  twelve[0] = std::string(200, 'x');
+  const handy::MenuData data = HandyMenuDataFor(twelve, {}, false);
+  EXPECT_TRUE(handy::IsSound(data));
+  EXPECT_EQ(data.workspaceCount, handy::kMaxWorkspaces) << "the first ten";
+  EXPECT_EQ(data.withRoll, 0u);
+  EXPECT_EQ(std::string(data.names[0]), std::string(handy::kNameBytes - 1, 'x'));
+  EXPECT_STREQ(data.names[9], "W9");
+  EXPECT_EQ(HandyMenuIdsFor(12, true).LastId(), 61403) << "never up to the system's own commands";
+}
+
+TEST(HandyMenu, CuttingTextNeverSplitsADoubleByteCharacter) {
+  auto lead = [](char c) { return c == '\x81'; };  // a lead byte, as in a double-byte code page
+  const struct {
+    const char* text;
+    const char* kept;  // in a field of four bytes: three characters' room
+  } cases[] = {
+      {"abc", "abc"},         {"abcd", "abc"},       {"a\x81x", "a\x81x"},
+      {"ab\x81x", "ab"},      {"\x81xb", "\x81xb"},  {"a\x81", "a"},  // a lead byte with nothing after it
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    char field[4];
+    handy::CopyText(field, sizeof(field), c.text, +lead);
+    EXPECT_STREQ(field, c.kept) << c.text;
+  }
+}
+
+TEST(HandyMenu, ABlockIsReadOnlyWhenItIsWholeAndSound) {
+  handy::MenuBlock block{};
+  handy::MenuData out{};
+  EXPECT_FALSE(handy::Read(&block, &out)) << "never published";
+  const handy::MenuData data = HandyMenuDataFor({"Work", "Play"}, {}, true);
+  handy::Publish(&block, data);
+  ASSERT_TRUE(handy::Read(&block, &out));
+  EXPECT_STREQ(out.names[1], "Play");
+  block.sequence |= 1;  // a writer at work, or one that died there
+  EXPECT_FALSE(handy::Read(&block, &out));
+  handy::Publish(&block, data);
+  EXPECT_TRUE(handy::Read(&block, &out)) << "the next publication mends it";
+  block.data.workspaceCount = 11;
+  EXPECT_FALSE(handy::Read(&block, &out));
 }
 
 TEST(HandyMenu, ACommandWithinAHundredMillisecondsOfTheLastIsARepeat) {

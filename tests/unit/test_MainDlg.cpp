@@ -109,13 +109,14 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
                                     5000, &result));
     return result;
   };
-  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61389u) << "nothing handed out yet";
-  // A menu opening on a window with a system menu hands out the identifiers of the
-  // default four workspaces and the roll entry.
+  // The identifiers of the default four workspaces and the roll entry are
+  // published at the start. A menu opening on a window with a system menu is
+  // answered: its Handy menu goes in; the hidden main window itself gets none.
   TestWindow withMenu("With a system menu");
-  EXPECT_EQ(send(MenuInitialised, withMenu), 0u);
+  EXPECT_EQ(send(MenuInitialised, withMenu), handy::kAnswerBuild);
   EXPECT_EQ(send(MenuClosed, withMenu), 0u);
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
+  EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
 }
 
 // The entries of a menu: "-" for a separator, "[x] " before a checked one.

@@ -1,27 +1,25 @@
-// The SysMenu part inside one process (Wine lets no process change another's
-// menus): the part installs the hook library for real, with a window of this
-// thread in the main window's place that hands the library's message to the part,
-// so opening a test window's system menu and choosing from it goes the whole way
-// through the hooks. Wine's shell hook never reports activation or flashing: those
-// codes are posted here as the library would post them.
+// The SysMenu part and the hook library inside one process: the part installs the
+// library for real, with a window of this thread in the main window's place that
+// hands the library's message to the part, so opening a test window's system menu
+// goes the whole way through the hooks and the library builds the Handy menu here.
+// Wine's shell hook never reports activation or flashing: the library's shell
+// procedure is called directly, and the reports are posted as it posts them.
 #include "wintools/SystemMenuPart.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
-#include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "../helpers/MenuHookSection.h"
+#include "../helpers/MenuText.h"
 #include "Harness.h"
 #include "app/Application.h"
-#include "menuhook/MenuHook.h"
 #include "settings/CommandNames.h"
-#include "wintools/RollUpDownPart.h"
+#include "wintools/RollStore.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 using qs::test::TestWindow;
@@ -29,104 +27,28 @@ using qs::test::WaitFor;
 
 namespace {
 
-// One item of a menu as a person sees it.
-struct Entry {
-  std::string text;
-  UINT id = 0;
-  bool separator = false;
-  bool checked = false;
-  std::vector<Entry> submenu;  // of a popup entry
-  bool popup = false;
-  bool operator==(const Entry& o) const {
-    return text == o.text && id == o.id && separator == o.separator && checked == o.checked && popup == o.popup &&
-           submenu == o.submenu;
-  }
-};
+std::string SysMenuOf(HWND window) { return qs_helpers::SystemMenuText(window); }
 
-void PrintTo(const Entry& e, std::ostream* os) {
-  if (e.separator) {
-    *os << "----";
-    return;
-  }
-  *os << '"' << e.text << "\" " << e.id << (e.checked ? " checked" : "");
-  if (e.popup) {
-    *os << " [";
-    for (const Entry& s : e.submenu) {
-      PrintTo(s, os);
-      *os << "; ";
-    }
-    *os << "]";
-  }
+std::string Handy(const std::string& roll, bool sticky = false, bool topmost = false,
+                  const std::string& names = "    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n"
+                                             "    Entertainment [61393]\n",
+                  unsigned workspaces = 4) {
+  const HandyMenuIds ids = HandyMenuIdsFor(workspaces, true);
+  auto id = [](int value) { return " [" + std::to_string(value) + "]"; };
+  return "Handy Menu\n  Move to\n" + names + "  Sticky Window" + id(ids.stickyId) + (sticky ? " checked" : "") +
+         "\n  ----\n  Always on Top" + id(ids.topmostId) + (topmost ? " checked" : "") + "\n" +
+         (roll.empty() ? "" : "  " + roll + id(ids.rollId) + "\n") + "----\n";
+}
+// The menu as it was, with the Handy menu above "Close".
+std::string WithHandy(const std::string& menu, const std::string& handy) {
+  const size_t close = menu.find(" [" + std::to_string(SC_CLOSE) + "]");
+  if (close == std::string::npos) return "<no Close>";
+  std::string result = menu;
+  result.insert(menu.rfind('\n', close) == std::string::npos ? 0 : menu.rfind('\n', close) + 1, handy);
+  return result;
 }
 
-std::vector<Entry> Read(HMENU menu) {
-  std::vector<Entry> entries;
-  for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
-    char text[256] = "";
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = sizeof(text);
-    if (!GetMenuItemInfoA(menu, i, TRUE, &info)) continue;
-    Entry e;
-    e.separator = (info.fType & MFT_SEPARATOR) != 0;
-    if (!e.separator) {
-      e.text = text;
-      e.id = info.hSubMenu ? 0 : info.wID;
-      e.checked = (info.fState & MFS_CHECKED) != 0;
-    }
-    if (info.hSubMenu) {
-      e.popup = true;
-      e.submenu = Read(info.hSubMenu);
-    }
-    entries.push_back(e);
-  }
-  return entries;
-}
-
-std::vector<Entry> SysMenuOf(HWND window) { return Read(GetSystemMenu(window, FALSE)); }
-
-Entry Item(const char* text, UINT id, bool checked = false) {
-  Entry e;
-  e.text = text;
-  e.id = id;
-  e.checked = checked;
-  return e;
-}
-Entry Separator() {
-  Entry e;
-  e.separator = true;
-  return e;
-}
-Entry Popup(const char* text, std::vector<Entry> submenu) {
-  Entry e;
-  e.text = text;
-  e.popup = true;
-  e.submenu = std::move(submenu);
-  return e;
-}
-
-// The menu as it was, with the Handy menu and a separator before "Close".
-std::vector<Entry> WithHandy(std::vector<Entry> menu, const Entry& handy) {
-  auto close = std::find_if(menu.begin(), menu.end(), [](const Entry& e) { return e.id == SC_CLOSE; });
-  close = menu.insert(close, Separator());
-  menu.insert(close, handy);
-  return menu;
-}
-
-const std::vector<std::string> kNames = {"Work", "E-Mail", "Internet", "Entertainment"};
-
-Entry Handy(const std::string& roll, bool sticky = false, bool topmost = false) {
-  std::vector<Entry> handy = {
-      Popup("Move to", {Item("Work", 61390), Item("E-Mail", 61391), Item("Internet", 61392),
-                        Item("Entertainment", 61393)}),
-      Item("Sticky Window", 61394, sticky), Separator(), Item("Always on Top", 61396, topmost)};
-  if (!roll.empty()) handy.push_back(Item(roll.c_str(), 61397));
-  return Popup("Handy Menu", handy);
-}
-
-// Handles everything that is waiting for this thread, the hooks' work included.
+// Handles everything that is waiting for this thread.
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -135,18 +57,14 @@ void Pump() {
   }
 }
 
-// The part drops a Handy command that follows the previous one, or the part's first
-// message, within 100 ms as a duplicate.
-void PastTheRepeatGuard() { Sleep(kHandyRepeatMs + 30); }
-
 bool Topmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
-// Stands in for the main window: hands the library's message to the part.
+// Stands in for the main window: hands the library's message to the part, and
+// keeps what was posted to it.
 class Router {
  public:
-  explicit Router(SystemMenuPart* part) {
-    part_ = part;
+  Router() {
     message_ = RegisterWindowMessageA(QS_MENU_MESSAGE_NAME);
     WNDCLASSA wc{};
     wc.lpfnWndProc = Proc;
@@ -160,12 +78,9 @@ class Router {
     DestroyWindow(hwnd_);
     part_ = nullptr;
   }
+  void Route(SystemMenuPart* part) { part_ = part; }
   HWND hwnd() const { return hwnd_; }
-  // Posts a code the way the library posts what the shell reports, and handles it.
-  void Post(WPARAM code, HWND window) const {
-    PostMessageA(hwnd_, message_, code, reinterpret_cast<LPARAM>(window));
-    Pump();
-  }
+  static UINT Message() { return message_; }
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -179,239 +94,246 @@ class Router {
 SystemMenuPart* Router::part_ = nullptr;
 UINT Router::message_ = 0;
 
+const std::vector<std::string> kNames = {"Work", "E-Mail", "Internet", "Entertainment"};
+
+MenuHookShared* Shared() { return qs_helpers::MenuHookSharedState(GetModuleHandleA(qs_helpers::kMenuHookLibrary)); }
+
 class SystemMenu : public testing::Test {
  protected:
   void SetUp() override {
     Application& app = Application::Instance();
-    previousMain_ = app.mainWindow;
-    app.mainWindow = router_.hwnd();
-    app.settings.SetDefaults();
-    app.settings.Workspaces = kNames;
-    app.settings.Hotkeys.push_back(Hotkey{WindowRollCommandId, 'R', ModCtrl});
+    settings_.SetDefaults();
+    settings_.Workspaces = kNames;
+    settings_.Hotkeys.push_back(Hotkey{WindowRollCommandId, 'R', ModCtrl});
     desktops_ = app.virtualDesktops;
     ASSERT_NE(desktops_, nullptr);
     desktops_->SetStateFilePath("");
-    desktops_->Start(app.settings);
+    desktops_->Start(settings_);
     Settle();
-    roll_ = new RollUpDownPart();
-    app.RegisterPart("RollUpDown", roll_);
-    part_.Start(app.settings);
-    ASSERT_TRUE(part_.Active()) << "the hook library did not install";
+    part_ = std::make_unique<SystemMenuPart>(router_.hwnd(), desktops_, &rolls_);
+    router_.Route(part_.get());
+    part_->Start(settings_);
+    ASSERT_TRUE(part_->Active()) << "the hook library did not install";
   }
   void TearDown() override {
-    part_.Stop();
+    if (part_) part_->Stop();
     desktops_->Stop();
     Settle();
-    DropRollPart();
-    Application::Instance().mainWindow = previousMain_;
   }
-  void DropRollPart() {
-    auto& parts = Application::Instance().parts;
-    parts.erase(std::remove_if(parts.begin(), parts.end(), [&](const auto& p) { return p.second.get() == roll_; }),
-                parts.end());
-    roll_ = nullptr;
-  }
-  // Waits until the workspace manager has carried out every show and hide.
   void Settle() { ASSERT_TRUE(WaitFor([&] { return desktops_->Settled(); })); }
   bool SwitchTo(unsigned index) {
     const bool switched = desktops_->SwitchTo(index);
     Settle();
     return switched;
   }
-  // Chooses a system menu entry: the system posts its command to the window.
+  // Opens the window's system menu as Alt+Space does, reads it while it shows,
+  // closes it again, and handles what the closing posted.
+  std::string ReadWhileOpen(HWND window) {
+    static std::function<void()> whileOpen;
+    std::string shown = "<not shown>";
+    bool done = false;
+    whileOpen = [&] {
+      HWND popup = FindWindowA("#32768", nullptr);
+      if (!popup || !IsWindowVisible(popup)) return;
+      shown = SysMenuOf(window);
+      done = true;
+      EndMenu();
+    };
+    struct Tick {
+      static void CALLBACK Proc(HWND, UINT, UINT_PTR, DWORD) { whileOpen(); }
+    };
+    const UINT_PTR timer = SetTimer(nullptr, 0, 30, &Tick::Proc);
+    PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    WaitFor([&] {
+      Pump();
+      return done;
+    });
+    KillTimer(nullptr, timer);
+    Pump();
+    return shown;
+  }
+  // Chooses an entry of the menu just shown: the system posts its command.
   void Choose(HWND window, int id) {
-    PastTheRepeatGuard();
+    Sleep(kHandyRepeatMs + 30);  // past the guard against a command delivered twice
     PostMessageA(window, WM_SYSCOMMAND, id, 0);
     Pump();
     Settle();
   }
-  // The identifiers are those of the last build: one on the window hands them out.
-  void HandOutIdentifiers(HWND window) {
-    part_.BuildHandyMenu(window);
-    part_.RemoveHandyMenu(window);
-  }
-  Entry HandyOf(HWND window) {
-    part_.BuildHandyMenu(window);
-    const std::vector<Entry> menu = SysMenuOf(window);
-    part_.RemoveHandyMenu(window);
-    for (const Entry& e : menu) {
-      if (e.text == "Handy Menu") return e;
-    }
-    return Entry();
-  }
 
-  SystemMenuPart part_;
-  Router router_{&part_};
+  Settings settings_;
+  Router router_;
+  RollStore rolls_;
   VirtualDesktopPart* desktops_ = nullptr;
-  RollUpDownPart* roll_ = nullptr;
-  HWND previousMain_ = nullptr;
+  std::unique_ptr<SystemMenuPart> part_;
 };
 
-// Opens the window's system menu as Alt+Space does, reads it while it is open, and
-// closes it again.
-std::vector<Entry> ReadWhileOpen(HWND window) {
-  static std::function<void()> whileOpen;
-  std::vector<Entry> shown;
-  bool done = false;
-  whileOpen = [&] {
-    HWND popup = FindWindowA("#32768", nullptr);
-    if (!popup || !IsWindowVisible(popup)) return;
-    shown = SysMenuOf(window);
-    done = true;
-    EndMenu();
-  };
-  struct Tick {
-    static void CALLBACK Proc(HWND, UINT, UINT_PTR, DWORD) { whileOpen(); }
-  };
-  const UINT_PTR timer = SetTimer(nullptr, 0, 30, &Tick::Proc);
-  PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
-  WaitFor([&] {
-    Pump();
-    return done;
-  });
-  KillTimer(nullptr, timer);
-  Pump();
-  return shown;
-}
-
-TEST_F(SystemMenu, OpeningASystemMenuPutsTheHandyMenuAboveCloseAndClosingTakesItOut) {
-  TestWindow target("Handy target");
-  const std::vector<Entry> before = SysMenuOf(target);
-  ASSERT_FALSE(before.empty());
-  SetForegroundWindow(target);
-  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == target.hwnd(); }, 3000));
-
-  const std::vector<Entry> shown = ReadWhileOpen(target);
-  EXPECT_EQ(shown, WithHandy(before, Handy("Roll Window Up\tCtrl+R")));
-  EXPECT_EQ(SysMenuOf(target), before) << "closing the menu took it out again";
-  EXPECT_EQ(part_.Ids().LastId(), 61397);
-}
-
-TEST_F(SystemMenu, TheEntriesShowTheWindowsStateAndTheRollHotkey) {
+TEST_F(SystemMenu, TheMenuGoesInAboveCloseWhileItShowsWithTheWindowsStateAndComesOutAfter) {
   TestWindow plain("Plain"), topmost("Topmost", WS_OVERLAPPEDWINDOW, WS_EX_TOPMOST), sticky("Sticky"),
       rolled("Rolled");
   desktops_->ToggleSticky(sticky);
-  roll_->store.Toggle(rolled);
-  ASSERT_TRUE(roll_->store.IsRolled(rolled));
+  rolls_.Toggle(rolled);
   const struct {
     HWND window;
-    Entry handy;
+    std::string handy;
   } cases[] = {
-      {plain, Handy("Roll Window Up\tCtrl+R")},
-      {topmost, Handy("Roll Window Up\tCtrl+R", false, true)},
-      {sticky, Handy("Roll Window Up\tCtrl+R", true)},
-      {rolled, Handy("Unroll Window Down\tCtrl+R")},
+      {plain, Handy("Roll Window Up\\tCtrl+R")},
+      {topmost, Handy("Roll Window Up\\tCtrl+R", false, true)},
+      {sticky, Handy("Roll Window Up\\tCtrl+R", true)},
+      {rolled, Handy("Unroll Window Down\\tCtrl+R")},
   };
   for (const auto& c : cases) {
-    const std::vector<Entry> before = SysMenuOf(c.window);
-    part_.BuildHandyMenu(c.window);
-    EXPECT_EQ(SysMenuOf(c.window), WithHandy(before, c.handy)) << qs::test::WindowText(c.window);
-    part_.RemoveHandyMenu(c.window);
+    const std::string before = SysMenuOf(c.window);
+    EXPECT_EQ(ReadWhileOpen(c.window), WithHandy(before, c.handy)) << qs::test::WindowText(c.window);
     EXPECT_EQ(SysMenuOf(c.window), before) << qs::test::WindowText(c.window);
   }
-
-  Application::Instance().settings.Hotkeys.clear();
-  EXPECT_EQ(HandyOf(plain), Handy("Roll Window Up")) << "no hotkey, no tab";
-  DropRollPart();
-  EXPECT_EQ(HandyOf(plain), Handy("")) << "no roll part, no roll entry";
-  EXPECT_EQ(part_.Ids().LastId(), 61396);
+  EXPECT_EQ(part_->Ids().LastId(), 61397);
 }
 
-TEST_F(SystemMenu, RemovalLeavesTheSeparatorsAsTheyWereAndABuildNeverDoublesTheMenu) {
+TEST_F(SystemMenu, WhatIsPublishedFollowsTheSettingsAndTheRollStore) {
   TestWindow target("Target");
-  const std::vector<Entry> before = SysMenuOf(target);
-  part_.RemoveHandyMenu(target);
-  EXPECT_EQ(SysMenuOf(target), before) << "nothing to remove";
+  const std::string before = SysMenuOf(target);
+  Settings changed = settings_;
+  changed.Hotkeys.clear();
+  changed.Workspaces = {"B\xFCro", std::string(100, 'L')};
+  part_->ApplySettings(settings_, changed);
+  EXPECT_EQ(ReadWhileOpen(target),
+            WithHandy(before, Handy("Roll Window Up", false, false,
+                                    "    B\xFCro [61390]\n    " + std::string(63, 'L') + " [61391]\n", 2)))
+      << "no hotkey, no tab; a long name cut";
 
-  // A menu whose closing was never reported is built again on the next opening.
-  part_.BuildHandyMenu(target);
-  part_.BuildHandyMenu(target);
-  EXPECT_EQ(SysMenuOf(target), WithHandy(before, Handy("Roll Window Up\tCtrl+R")));
-  part_.RemoveHandyMenu(target);
-  EXPECT_EQ(SysMenuOf(target), before);
+  part_->Stop();
+  SystemMenuPart noRoll(router_.hwnd(), desktops_, nullptr);
+  router_.Route(&noRoll);
+  noRoll.Start(settings_);
+  ASSERT_TRUE(noRoll.Active());
+  EXPECT_EQ(ReadWhileOpen(target), WithHandy(before, Handy(""))) << "no roll store, no roll entry";
+  EXPECT_EQ(noRoll.OnHookMessage(QueryLastCommandId, 0), 61396);
+  noRoll.Stop();
+  router_.Route(part_.get());
+}
 
+TEST_F(SystemMenu, RemovalLeavesTheSeparatorsAsTheyWereAndAWindowWithoutCloseGetsNothing) {
   // Close first in the menu: no separator above the Handy menu to take away.
   TestWindow closeFirst("Close first");
   HMENU sys = GetSystemMenu(closeFirst, FALSE);
   while (GetMenuItemCount(sys) > 0 && GetMenuItemID(sys, 0) != SC_CLOSE) DeleteMenu(sys, 0, MF_BYPOSITION);
-  const std::vector<Entry> onlyClose = SysMenuOf(closeFirst);
-  ASSERT_FALSE(onlyClose.empty());
-  ASSERT_EQ(onlyClose.front().id, static_cast<UINT>(SC_CLOSE));
-  part_.BuildHandyMenu(closeFirst);
-  part_.RemoveHandyMenu(closeFirst);
+  const std::string onlyClose = SysMenuOf(closeFirst);
+  ASSERT_EQ(onlyClose.rfind("&Close", 0) == 0 || onlyClose.rfind("Close", 0) == 0, true) << onlyClose;
+  EXPECT_EQ(ReadWhileOpen(closeFirst), Handy("Roll Window Up\\tCtrl+R") + onlyClose);
   EXPECT_EQ(SysMenuOf(closeFirst), onlyClose);
+
+  TestWindow noClose("No close");
+  ASSERT_TRUE(DeleteMenu(GetSystemMenu(noClose, FALSE), SC_CLOSE, MF_BYCOMMAND));
+  const std::string without = SysMenuOf(noClose);
+  EXPECT_EQ(ReadWhileOpen(noClose), without);
+
+  // An application's own item of that name goes at the next opening, with the
+  // separator below it (where the build puts its own).
+  TestWindow own("Own item");
+  HMENU ownMenu = GetSystemMenu(own, FALSE);
+  const std::string plain = SysMenuOf(own);
+  InsertMenuA(ownMenu, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  InsertMenuA(ownMenu, 0, MF_BYPOSITION | MF_STRING, 0x10, "Handy Menu");
+  ReadWhileOpen(own);
+  EXPECT_EQ(SysMenuOf(own), plain);
 }
 
-TEST_F(SystemMenu, AWindowWithoutCloseGetsNothingAndKeepsNoMenusOfABuild) {
-  TestWindow target("No close");
-  HMENU sys = GetSystemMenu(target, FALSE);
-  ASSERT_TRUE(DeleteMenu(sys, SC_CLOSE, MF_BYCOMMAND));
-  const std::vector<Entry> before = SysMenuOf(target);
-  part_.BuildHandyMenu(target);
-  EXPECT_EQ(SysMenuOf(target), before);
-
-  // A freed menu's slot goes to the next menu made (with a new generation in the
-  // high word): a build that kept its two menus would leave the slots taken.
-  HMENU probe = CreatePopupMenu();
-  HMENU second = CreatePopupMenu();
-  DestroyMenu(second);
-  DestroyMenu(probe);
-  for (int i = 0; i < 20; ++i) part_.BuildHandyMenu(target);
-  HMENU again = CreatePopupMenu();
-  HMENU againSecond = CreatePopupMenu();
-  auto slot = [](HMENU menu) { return LOWORD(reinterpret_cast<UINT_PTR>(menu)); };
-  const std::set<WORD> freed = {slot(probe), slot(second)}, taken = {slot(again), slot(againSecond)};
-  EXPECT_EQ(taken, freed) << "the builds kept their menus";
-  DestroyMenu(againSecond);
-  DestroyMenu(again);
-}
-
-TEST_F(SystemMenu, ChoosingTheEntriesThroughTheHooksActsOnTheWindow) {
+TEST_F(SystemMenu, ChoosingTheEntriesActsOnTheWindow) {
   TestWindow target("Chosen"), other("Other");
-  HandOutIdentifiers(target);
+  const std::string before = SysMenuOf(target);
 
+  ReadWhileOpen(target);
   Choose(target, 61396);  // Always on Top
   EXPECT_TRUE(Topmost(target));
-  EXPECT_EQ(HandyOf(target), Handy("Roll Window Up\tCtrl+R", false, true));
+  EXPECT_EQ(ReadWhileOpen(target), WithHandy(before, Handy("Roll Window Up\\tCtrl+R", false, true)));
   Choose(target, 61396);
   EXPECT_FALSE(Topmost(target));
-  EXPECT_EQ(HandyOf(target), Handy("Roll Window Up\tCtrl+R")) << "no check mark any more";
 
+  ReadWhileOpen(target);
   Choose(target, 61397);  // Roll Window Up
-  EXPECT_TRUE(roll_->store.IsRolled(target));
-  EXPECT_EQ(HandyOf(target), Handy("Unroll Window Down\tCtrl+R"));
+  EXPECT_TRUE(rolls_.IsRolled(target));
+  ReadWhileOpen(target);
   Choose(target, 61397);
-  EXPECT_FALSE(roll_->store.IsRolled(target));
+  EXPECT_FALSE(rolls_.IsRolled(target));
 
+  ReadWhileOpen(target);
   Choose(target, 61394);  // Sticky Window
   EXPECT_TRUE(desktops_->IsSticky(target));
   ASSERT_TRUE(SwitchTo(1));
   EXPECT_TRUE(Visible(target)) << "sticky over a switch";
   EXPECT_FALSE(Visible(other));
   ASSERT_TRUE(SwitchTo(0));
+  ReadWhileOpen(target);
   Choose(target, 61394);
   EXPECT_FALSE(desktops_->IsSticky(target));
 
-  Choose(target, 61390);  // Move to the workspace on screen
-  EXPECT_TRUE(Visible(target));
+  ReadWhileOpen(target);
+  Choose(target, 61395);  // the separator's number: nothing
+  ReadWhileOpen(target);
   Choose(target, 61392);  // Move to Internet
   EXPECT_FALSE(Visible(target));
-  const Workspace* internet = desktops_->GetWorkspace(2);
-  EXPECT_EQ(std::count(internet->windows.begin(), internet->windows.end(), target.hwnd()), 1);
-  EXPECT_EQ(internet->activeWindow, target.hwnd());
   EXPECT_TRUE(Visible(other));
+  ASSERT_TRUE(SwitchTo(2));
+  EXPECT_TRUE(Visible(target));
 }
 
-TEST_F(SystemMenu, ACommandThatArrivesTwiceRunsOnce) {
-  TestWindow target("Twice");
-  HandOutIdentifiers(target);
-  PastTheRepeatGuard();
-  part_.OnHookMessage(61396, reinterpret_cast<LPARAM>(target.hwnd()));
-  part_.OnHookMessage(61396, reinterpret_cast<LPARAM>(target.hwnd()));
-  EXPECT_TRUE(Topmost(target));
-  PastTheRepeatGuard();
-  part_.OnHookMessage(61396, reinterpret_cast<LPARAM>(target.hwnd()));
+TEST_F(SystemMenu, TheMenuOpeningIsAnsweredWithTheStateAndOnlyItsWindowsCommandRunsOnce) {
+  TestWindow target("Target"), other("Other");
+  desktops_->ToggleSticky(target);
+  rolls_.Toggle(target);
+  auto send = [&](WPARAM code, HWND window) {
+    Sleep(kHandyRepeatMs + 30);
+    return part_->OnHookMessage(code, reinterpret_cast<LPARAM>(window));
+  };
+  EXPECT_EQ(send(MenuInitialised, target),
+            static_cast<LRESULT>(handy::kAnswerBuild | handy::kAnswerSticky | handy::kAnswerRolled));
+  EXPECT_EQ(send(MenuInitialised, other), static_cast<LRESULT>(handy::kAnswerBuild));
+  EXPECT_EQ(send(MenuInitialised, router_.hwnd()), 0) << "the main window gets no menu";
+
+  // The last opening was the other window's.
+  send(61396, target);
   EXPECT_FALSE(Topmost(target));
+  send(MenuInitialised, target);
+  send(61396, target);
+  EXPECT_TRUE(Topmost(target)) << "while its menu is open";
+  send(61396, target);
+  EXPECT_TRUE(Topmost(target)) << "one command per opening";
+  send(MenuInitialised, target);
+  send(MenuClosed, target);
+  send(61396, target);
+  EXPECT_FALSE(Topmost(target)) << "just closed";
+
+  // Delivered twice at once: run once.
+  send(MenuInitialised, other);
+  part_->OnHookMessage(61396, reinterpret_cast<LPARAM>(other.hwnd()));
+  part_->OnHookMessage(MenuInitialised, reinterpret_cast<LPARAM>(other.hwnd()));
+  part_->OnHookMessage(61396, reinterpret_cast<LPARAM>(other.hwnd()));
+  EXPECT_TRUE(Topmost(other));
+}
+
+TEST(HandyMenuSession, ACommandIsTakenOnlyForItsWindowWhileOpenOrJustClosed) {
+  const struct {
+    const char* what;
+    std::function<void(HandyMenuSession&)> before;
+    uintptr_t window;
+    uint32_t now;
+    bool taken;
+  } cases[] = {
+      {"nothing opened", [](HandyMenuSession&) {}, 7, 1000, false},
+      {"open", [](HandyMenuSession& s) { s.Opened(7); }, 7, 1000, true},
+      {"another window", [](HandyMenuSession& s) { s.Opened(7); }, 8, 1000, false},
+      {"closed just now", [](HandyMenuSession& s) { s.Opened(7), s.Closed(7, 1000); }, 7, 1000 + kHandyAfterCloseMs, true},
+      {"closed long ago", [](HandyMenuSession& s) { s.Opened(7), s.Closed(7, 1000); }, 7, 1001 + kHandyAfterCloseMs,
+       false},
+      {"closed across the tick's wrap", [](HandyMenuSession& s) { s.Opened(7), s.Closed(7, 0xFFFFFF00u); }, 7, 50, true},
+      {"another window's closing", [](HandyMenuSession& s) { s.Opened(7), s.Closed(8, 0); }, 7, 900000, true},
+      {"taken already", [](HandyMenuSession& s) { s.Opened(7), s.Take(7, 1000); }, 7, 1000, false},
+  };
+  for (const auto& c : cases) {
+    HandyMenuSession session;
+    c.before(session);
+    EXPECT_EQ(session.Take(c.window, c.now), c.taken) << c.what;
+  }
 }
 
 class Reports : public SystemMenu, public testing::WithParamInterface<WPARAM> {};
@@ -421,11 +343,10 @@ TEST_P(Reports, AWindowOfAWorkspaceOffScreenIsHiddenAgainThere) {
   ASSERT_TRUE(SwitchTo(1));
   ASSERT_FALSE(Visible(away));
   ShowWindow(away, SW_SHOWNA);  // it pops up by itself
-
-  router_.Post(GetParam(), away);
+  PostMessageA(router_.hwnd(), Router::Message(), GetParam(), reinterpret_cast<LPARAM>(away.hwnd()));
+  Pump();
   Settle();
   EXPECT_FALSE(Visible(away));
-  EXPECT_EQ(desktops_->GetWorkspace(0)->activeWindow, away.hwnd()) << "activated when the user goes there";
   ASSERT_TRUE(SwitchTo(0));
   EXPECT_TRUE(Visible(away));
 }
@@ -435,55 +356,31 @@ INSTANTIATE_TEST_SUITE_P(ActivatedOrFlashing, Reports, testing::Values(WindowAct
                            return info.param == WindowActivated ? std::string("Activated") : std::string("Flashing");
                          });
 
-TEST_F(SystemMenu, AnActivationOnScreenBringsTheIdentifiersUpToDateAndLeavesTheMenuAlone) {
-  TestWindow here("Here");
-  const std::vector<Entry> before = SysMenuOf(here);
-  ASSERT_EQ(part_.Ids().LastId(), 61389) << "nothing handed out yet";
-  router_.Post(WindowFlashing, here);
-  EXPECT_EQ(part_.Ids().LastId(), 61389) << "flashing builds nothing";
-  router_.Post(WindowActivated, here);
-  Settle();
-  EXPECT_EQ(part_.Ids().LastId(), 61397);
-  EXPECT_EQ(SysMenuOf(here), before);
-  EXPECT_TRUE(Visible(here));
-}
-
 TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
   TestWindow target("Target");
   HWND dead;
   {
     TestWindow gone("Gone");
     dead = gone.hwnd();
-    ASSERT_TRUE(SwitchTo(1));  // leaves it listed on the first workspace
-    ASSERT_TRUE(SwitchTo(0));
   }
-  HandOutIdentifiers(target);
-  const WindowList first = desktops_->GetWorkspace(0)->windows, second = desktops_->GetWorkspace(1)->windows;
-  const HWND secondActive = desktops_->GetWorkspace(1)->activeWindow;
-  ASSERT_EQ(std::count(first.begin(), first.end(), dead), 1);
-  const std::vector<Entry> menu = SysMenuOf(target);
-
+  const std::string menu = SysMenuOf(target);
   const struct {
     WPARAM code;
     HWND window;
   } cases[] = {
       {WindowActivated, dead}, {WindowFlashing, dead}, {61391, dead}, {MenuInitialised, dead}, {MenuClosed, dead},
       {61391, reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7FFF1234))},
-      {61391, router_.hwnd()},  // the main window stays hidden
-      {2, target}, {7, target}, {61389, target}, {61398, target}, {0xFFFFFFFF, target}, {0x80000000, target},
+      {2, target}, {4, target}, {7, target}, {61389, target}, {61398, target}, {0xFFFFFFFF, target}, {0x80000000, target},
   };
   for (const auto& c : cases) {
-    PastTheRepeatGuard();
-    EXPECT_EQ(part_.OnHookMessage(c.code, reinterpret_cast<LPARAM>(c.window)), 0) << c.code;
+    Sleep(kHandyRepeatMs + 30);
+    EXPECT_EQ(part_->OnHookMessage(c.code, reinterpret_cast<LPARAM>(c.window)), 0) << c.code;
   }
   Settle();
-  EXPECT_EQ(desktops_->GetWorkspace(0)->windows, first);
-  EXPECT_EQ(desktops_->GetWorkspace(1)->windows, second);
-  EXPECT_EQ(desktops_->GetWorkspace(1)->activeWindow, secondActive);
   EXPECT_EQ(SysMenuOf(target), menu);
   EXPECT_TRUE(Visible(target));
-  EXPECT_FALSE(Topmost(target) || desktops_->IsSticky(target) || roll_->store.IsRolled(target));
-  EXPECT_EQ(part_.OnHookMessage(QueryLastCommandId, 0), 61397);
+  EXPECT_FALSE(Topmost(target) || desktops_->IsSticky(target) || rolls_.IsRolled(target));
+  EXPECT_EQ(part_->OnHookMessage(QueryLastCommandId, 0), 61397);
 }
 
 // Presses OK on a message box of this process once it shows, from a thread of its
@@ -515,35 +412,36 @@ class BoxCloser {
 };
 
 TEST_F(SystemMenu, OffAndOnAgainInOneRunOnlyAsksForARestart) {
-  Settings off = Application::Instance().settings, on = off;
+  Settings off = settings_, on = settings_;
   off.InsertSystemMenu = false;
-  on.InsertSystemMenu = true;
-  const volatile DWORD* shared = qs_helpers::MenuHookSharedValues(GetModuleHandleA("QuintessadorMenu.dll"));
+  MenuHookShared* shared = Shared();
   ASSERT_NE(shared, nullptr);
-  EXPECT_EQ(shared[0], static_cast<DWORD>(reinterpret_cast<UINT_PTR>(router_.hwnd())));
+  EXPECT_EQ(shared->notifyWindow, static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(router_.hwnd())));
+  EXPECT_EQ(shared->notifyProcess, GetCurrentProcessId());
 
-  part_.ApplySettings(on, on);
-  EXPECT_TRUE(part_.Active()) << "on and on: nothing to do";
-  part_.ApplySettings(on, off);
-  EXPECT_FALSE(part_.Active());
-  EXPECT_EQ(shared[0], 0u) << "the hooks are removed";
-  EXPECT_EQ(part_.OnHookMessage(QueryLastCommandId, 0), 0) << "off: the part answers nothing";
+  part_->ApplySettings(on, on);
+  EXPECT_TRUE(part_->Active()) << "on and on: nothing to do";
+  part_->ApplySettings(on, off);
+  EXPECT_FALSE(part_->Active());
+  EXPECT_EQ(shared->notifyWindow, 0u) << "the hooks are removed";
+  EXPECT_EQ(shared->menu.data.magic, 0u) << "the menu withdrawn";
+  EXPECT_EQ(part_->OnHookMessage(QueryLastCommandId, 0), 0) << "off: the part answers nothing";
 
   BoxCloser closer("Not all settings can be applied");
-  part_.ApplySettings(off, on);
+  part_->ApplySettings(off, on);
   EXPECT_EQ(closer.Text(), "You will need to restart Quintessador to enable system menu feature.");
-  EXPECT_FALSE(part_.Active());
-  EXPECT_EQ(shared[0], 0u);
+  EXPECT_FALSE(part_->Active());
+  EXPECT_EQ(shared->notifyWindow, 0u);
 }
 
 TEST_F(SystemMenu, ARefusedInstallationStaysOffSilentlyUntilASettingsChangeTriesAgain) {
-  part_.Stop();
-  Settings on = Application::Instance().settings, off = on;
+  part_->Stop();
+  Settings on = settings_, off = settings_;
   off.InsertSystemMenu = false;
   TestWindow other("Other installer");
   ASSERT_TRUE(InstallMenu(other));  // someone else holds the hooks
 
-  SystemMenuPart refused;
+  SystemMenuPart refused(router_.hwnd(), desktops_, &rolls_);
   refused.Start(on);
   EXPECT_FALSE(refused.Active());
   EXPECT_FALSE(refused.InstalledOnce());
@@ -553,7 +451,7 @@ TEST_F(SystemMenu, ARefusedInstallationStaysOffSilentlyUntilASettingsChangeTries
   EXPECT_TRUE(refused.InstalledOnce());
   refused.Stop();
 
-  SystemMenuPart disabled;
+  SystemMenuPart disabled(router_.hwnd(), desktops_, &rolls_);
   disabled.Start(off);
   EXPECT_FALSE(disabled.Active());
   disabled.ApplySettings(off, on);
@@ -579,12 +477,73 @@ TEST(MenuHookLibrary, OneInstallationAtATimeAndAgainAfterItsRemoval) {
     ASSERT_TRUE(InstallMenu(gone));
   }
   EXPECT_TRUE(InstallMenu(first));
-  const volatile DWORD* shared = qs_helpers::MenuHookSharedValues(GetModuleHandleA("QuintessadorMenu.dll"));
+  MenuHookShared* shared = Shared();
   ASSERT_NE(shared, nullptr);
-  EXPECT_EQ(shared[0], static_cast<DWORD>(reinterpret_cast<UINT_PTR>(first.hwnd())));
+  EXPECT_EQ(shared->notifyWindow, static_cast<uint32_t>(reinterpret_cast<UINT_PTR>(first.hwnd())));
+  EXPECT_NE(shared->cbtHook, 0u);
+  EXPECT_NE(shared->shellHook, 0u);
   UninstallMenu();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(shared[i], 0u) << i;
-  EXPECT_NE(shared[4], 0u) << "the module handle stays";
+  for (int i = 0; i < qs_helpers::kMenuHookSharedValues; ++i) {
+    EXPECT_EQ(qs_helpers::MenuHookSharedValue(*shared, i), 0u) << i;
+  }
+}
+
+TEST(MenuHookLibrary, TheShellProcedurePostsExactlyActivationAndFlashing) {
+  TestWindow listener("Listener"), subject("Subject");
+  ASSERT_TRUE(InstallMenu(listener));
+  const UINT message = RegisterWindowMessageA(QS_MENU_MESSAGE_NAME);
+  const struct {
+    int code;
+    WPARAM reported;  // 0: nothing
+  } cases[] = {
+      {HSHELL_WINDOWACTIVATED, WindowActivated}, {HSHELL_FLASH, WindowFlashing},
+      {HSHELL_RUDEAPPACTIVATED, 0},              {HSHELL_WINDOWCREATED, 0},
+      {HSHELL_WINDOWDESTROYED, 0},               {HSHELL_REDRAW, 0},
+      {HSHELL_GETMINRECT, 0},                    {HSHELL_TASKMAN, 0},
+      {-1, 0},
+  };
+  for (const auto& c : cases) {
+    MSG msg;
+    while (PeekMessageA(&msg, listener, message, message, PM_REMOVE)) {
+    }
+    MenuShellProc(c.code, reinterpret_cast<WPARAM>(subject.hwnd()), 0);
+    // Posted: waiting in the queue, not handled during the call.
+    const bool posted = PeekMessageA(&msg, listener, message, message, PM_REMOVE) != FALSE;
+    EXPECT_EQ(posted, c.reported != 0) << c.code;
+    if (posted) {
+      EXPECT_EQ(msg.wParam, c.reported) << c.code;
+      EXPECT_EQ(msg.lParam, reinterpret_cast<LPARAM>(subject.hwnd())) << c.code;
+    }
+  }
+  UninstallMenu();
+}
+
+TEST(MenuHookLibrary, OnlySoundMenuDataIsPublished) {
+  // What the section then holds is not looked at here: every process that has this
+  // copy of the library loaded shares it.
+  const handy::MenuData good = HandyMenuDataFor(kNames, {}, true);
+  EXPECT_TRUE(PublishMenu(&good));
+  const struct {
+    const char* what;
+    void (*spoil)(handy::MenuData&);
+  } spoils[] = {
+      {"no mark", [](handy::MenuData& d) { d.magic = 0; }},
+      {"too many workspaces", [](handy::MenuData& d) { d.workspaceCount = handy::kMaxWorkspaces + 1; }},
+      {"a roll flag that is neither", [](handy::MenuData& d) { d.withRoll = 2; }},
+      {"an unterminated name", [](handy::MenuData& d) { std::memset(d.names[3], 'x', handy::kNameBytes); }},
+      {"an unterminated hotkey", [](handy::MenuData& d) { std::memset(d.rollHotkey, 'x', handy::kHotkeyBytes); }},
+  };
+  for (const auto& s : spoils) {
+    handy::MenuData bad = good;
+    s.spoil(bad);
+    EXPECT_FALSE(PublishMenu(&bad)) << s.what;
+  }
+  // A name past the published count is not looked at.
+  handy::MenuData fewer = good;
+  fewer.workspaceCount = 2;
+  std::memset(fewer.names[3], 'x', handy::kNameBytes);
+  EXPECT_TRUE(PublishMenu(&fewer));
+  EXPECT_FALSE(PublishMenu(nullptr));
 }
 
 }  // namespace
