@@ -10,7 +10,7 @@
 enum : uint8_t { ModAlt = 1, ModCtrl = 2, ModShift = 4, ModWin = 8 };
 
 struct Hotkey {
-  int32_t command = 0;    // command identifier 0-17
+  int32_t command = 0;    // a command identifier (CommandNames.h)
   uint8_t key = 0;        // virtual-key code; never 0 in a stored entry
   uint8_t modifiers = 0;  // ModAlt | ModCtrl | ModShift | ModWin
 };
