@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/Application.h"
+#include "commands/MoveWindowCommands.h"
 #include "workspaces/MoveToDialog.h"
 #include "workspaces/VirtualDesktopPart.h"
 #include "workspaces/WindowClassification.h"
@@ -13,19 +14,24 @@ bool SwitchToWorkspace(unsigned index) {
   return desktops && desktops->SwitchTo(index);
 }
 
-bool PrevDesktopCommand::Execute() {
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  if (!desktops || desktops->CurrentIndex() == 0) return false;
-  desktops->SwitchTo(desktops->CurrentIndex() - 1);
+namespace {
+
+bool SwitchBy(int step) {
+  VirtualDesktopPart* desktops = ApplicationDesktops();
+  unsigned target = 0;
+  if (!desktops || !NeighbourWorkspace(desktops->CurrentIndex(), desktops->WorkspaceCount(), step,
+                                       ApplicationWrapsAround(), &target)) {
+    return false;
+  }
+  desktops->SwitchTo(target);
   return true;
 }
 
-bool NextDesktopCommand::Execute() {
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  if (!desktops || desktops->CurrentIndex() + 1 >= desktops->WorkspaceCount()) return false;
-  desktops->SwitchTo(desktops->CurrentIndex() + 1);
-  return true;
-}
+}  // namespace
+
+bool PrevDesktopCommand::Execute() { return SwitchBy(-1); }
+
+bool NextDesktopCommand::Execute() { return SwitchBy(+1); }
 
 bool QuitCommand::Execute() {
   PostQuitMessage(1);

@@ -17,14 +17,14 @@ class SwitchToDesktopCommand : public BaseCommand {
   bool Execute() override { return SwitchToWorkspace(N); }
 };
 
-// No wrap-around: false on the first workspace.
+// False on the first workspace, unless next and previous wrap around.
 class PrevDesktopCommand : public BaseCommand {
  public:
   PrevDesktopCommand() : BaseCommand(PrevDesktopCommandId) {}
   bool Execute() override;
 };
 
-// No wrap-around: false on the last workspace.
+// False on the last workspace, unless next and previous wrap around.
 class NextDesktopCommand : public BaseCommand {
  public:
   NextDesktopCommand() : BaseCommand(NextDesktopCommandId) {}
