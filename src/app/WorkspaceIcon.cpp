@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/Dib.h"
 #include "win/Handles.h"
 
 namespace {
@@ -14,19 +15,12 @@ const char kNumberFace[] = "Tahoma";
 // A 32-bit top-down bitmap selected into a memory device context.
 class Surface {
  public:
-  Surface(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    if (dc_) bitmap_.Reset(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (bitmap_) {
-      bits_ = static_cast<uint32_t*>(bits);
+  Surface(int width, int height)
+      : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)), bitmap_(win::CreateTopDownDib(width, height, &bits_)) {
+    if (dc_ && bitmap_) {
       previous_ = SelectObject(dc_, bitmap_);
+    } else {
+      bits_ = nullptr;
     }
   }
   ~Surface() {
@@ -35,7 +29,7 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  bool Ok() const { return bits_ != nullptr; }
+  bool Ok() const { return previous_ != nullptr; }
   HDC dc() const { return dc_; }
   void Fill(COLORREF colour) {
     const RECT all{0, 0, width_, height_};
@@ -43,17 +37,17 @@ class Surface {
     FillRect(dc_, &all, brush);
   }
   // The pixels as drawn so far, 0x00RRGGBB.
-  const uint32_t* Bits() const {
+  const DWORD* Bits() const {
     GdiFlush();
     return bits_;
   }
 
  private:
   int width_, height_;
+  DWORD* bits_ = nullptr;
   win::MemoryDC dc_;
   win::Bitmap bitmap_;
   HGDIOBJ previous_ = nullptr;
-  uint32_t* bits_ = nullptr;
 };
 
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
@@ -77,7 +71,7 @@ std::vector<uint8_t> NumberInk(const std::string& text, int width, int height) {
       SetTextColor(canvas.dc(), RGB(255, 255, 255));
       TextOutA(canvas.dc(), width, height, text.c_str(), static_cast<int>(text.size()));
     }
-    const uint32_t* bits = canvas.Bits();
+    const DWORD* bits = canvas.Bits();
     int left = canvasWidth, top = canvasHeight, right = -1, bottom = -1;
     for (int y = 0; y < canvasHeight; ++y) {
       for (int x = 0; x < canvasWidth; ++x) {
@@ -147,8 +141,8 @@ IconPicture ReadIconPicture(HICON icon, int width, int height) {
       !DrawIconEx(white.dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) {
     return picture;
   }
-  const uint32_t* over = black.Bits();
-  const uint32_t* under = white.Bits();
+  const DWORD* over = black.Bits();
+  const DWORD* under = white.Bits();
   picture.width = width;
   picture.height = height;
   picture.argb.resize(static_cast<size_t>(width) * height);
@@ -172,21 +166,13 @@ IconPicture ReadIconPicture(HICON icon, int width, int height) {
 HICON MakeIcon(const IconPicture& picture) {
   const int w = picture.width, h = picture.height;
   if (w <= 0 || h <= 0 || picture.argb.size() != static_cast<size_t>(w) * h) return nullptr;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  win::Bitmap colour(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  DWORD* out = nullptr;
+  win::Bitmap colour(win::CreateTopDownDib(w, h, &out));
   if (!colour) return nullptr;
   // The mask serves whatever draws without the alpha channel: set where the
   // picture is transparent, and there the colour is black.
   const int maskStride = ((w + 15) / 16) * 2;
   std::vector<uint8_t> mask(static_cast<size_t>(maskStride) * h, 0);
-  uint32_t* out = static_cast<uint32_t*>(bits);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t pixel = picture.argb[y * w + x];
