@@ -119,7 +119,6 @@ void CMainDlg::OnCreated() {
   SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.Get()));
   SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 
-  AddTrayIcon(hwnd(), IDI_TRAY, smallIcon_, kTrayTip, trayMessage_);
   defaultMenuItem_ = ID_SETTINGS_SETUP;
 
   Application& app = Application::Instance();
@@ -135,6 +134,9 @@ void CMainDlg::OnCreated() {
   app.RegisterPart("QuickInfo", quickInfo_);
   app.RegisterPart("TrayIcon", new TrayWorkspacePart(*this));
   app.StartParts(hwnd());
+  // Added once the parts run, with the workspace on screen from the first moment.
+  AddTrayIcon(hwnd(), IDI_TRAY, workspaceIcon_ ? workspaceIcon_.Get() : smallIcon_.Get(),
+              shownTip_.empty() ? kTrayTip : shownTip_.c_str(), trayMessage_);
   NoteStartProblems();
   // Notices from the start, given before this window could be told.
   PostMessageA(hwnd(), kUserNoticeMessage, 0, 0);
