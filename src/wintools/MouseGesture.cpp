@@ -70,7 +70,8 @@ GestureDecision Step(const MouseEvent& event, const MouseSettings& settings, Ges
     return Pass();
   }
   if (!facts.Exists(state.target)) return Pass();
-  const POINT p{Clamp(event.point.x, 0, state.screen.cx), Clamp(event.point.y, 0, state.screen.cy)};
+  const RECT& screen = state.screen;
+  const POINT p{Clamp(event.point.x, screen.left, screen.right), Clamp(event.point.y, screen.top, screen.bottom)};
   const LONG dx = p.x - state.lastPoint.x;
   const LONG dy = p.y - state.lastPoint.y;
   state.lastPoint = p;
@@ -78,8 +79,8 @@ GestureDecision Step(const MouseEvent& event, const MouseSettings& settings, Ges
   if (state.moving) {
     OffsetRect(&r, dx, dy);
     // The left and top edges stop at the screen's; the right and bottom ones may leave it.
-    if (r.left < 0) OffsetRect(&r, -r.left, 0);
-    if (r.top < 0) OffsetRect(&r, 0, -r.top);
+    if (r.left < screen.left) OffsetRect(&r, screen.left - r.left, 0);
+    if (r.top < screen.top) OffsetRect(&r, 0, screen.top - r.top);
   } else {
     r.right += dx;
     r.bottom += dy;

@@ -34,7 +34,9 @@ struct GestureState {
   // Where the gesture last asked the target to be: each step adds to it, so a
   // target that lags behind the requests still ends where the mouse says.
   RECT rect{0, 0, 0, 0};
-  SIZE screen{0, 0};  // the virtual screen, taken when the gesture began
+  // The virtual screen, taken when the gesture began; a monitor left of or above
+  // the primary gives it negative coordinates.
+  RECT screen{0, 0, 0, 0};
   DWORD lastWheelTick = 0;
 
   bool InProgress() const { return moving || resizing; }
@@ -51,7 +53,7 @@ class GestureFacts {
   virtual bool IsSizable(HWND window) = 0;
   virtual bool Exists(HWND window) = 0;
   virtual bool WindowRect(HWND window, RECT& rect) = 0;
-  virtual SIZE VirtualScreen() = 0;
+  virtual RECT VirtualScreen() = 0;
   virtual HWND ActiveWindow() = 0;
   // Rolled by the mouse (the hook's own roll store).
   virtual bool IsRolled(HWND window) = 0;

@@ -11,6 +11,12 @@ namespace {
 // Posted to the hook thread: wParam carries the packed mouse settings.
 const UINT kAdoptSettings = WM_APP + 1;
 const DWORD kStopBudgetMs = 5000;
+// An unassigned key code: no keyboard sends it, no layout gives it a character,
+// and no hotkey a user sets up is made of it. Pressed and let go before the Alt
+// of a gesture is, it makes that release no bare Alt tap, which would put the
+// window in front into its menu bar (the window saw the Alt go down and, the
+// gesture's buttons being swallowed, nothing after it).
+const WORD kMaskKey = 0xE8;
 
 bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
@@ -23,6 +29,8 @@ struct HookThread {
   HHOOK keyboard = nullptr;
   HHOOK mouse = nullptr;
   GestureState gesture;
+  // A mouse event was swallowed while Alt was down: its release is to be masked.
+  bool maskAltRelease = false;
 };
 
 // Windows rolled with the mouse, apart from the roll command's. A rolled window
@@ -46,8 +54,10 @@ class DesktopFacts final : public GestureFacts {
   bool IsSizable(HWND window) override { return IsSizableTopLevelWindowNoWait(window); }
   bool Exists(HWND window) override { return IsWindow(window) != FALSE; }
   bool WindowRect(HWND window, RECT& rect) override { return GetWindowRect(window, &rect) != FALSE; }
-  SIZE VirtualScreen() override {
-    return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  RECT VirtualScreen() override {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   }
   HWND ActiveWindow() override { return GetActiveTopLevelWindowNoWait(); }
   bool IsRolled(HWND window) override { return rolls_.IsRolled(window); }
@@ -103,11 +113,39 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
     DesktopFacts facts(MouseRolls());
     const GestureDecision decision = DecideMouseEvent(event, hook.settings, hook.gesture, facts);
     Perform(decision, MouseRolls());
+    if (decision.swallow && Down(VK_MENU)) hook.maskAltRelease = true;
     // A gesture that outlived the trigger keeps the hook only until it ends.
     if (wasInProgress && !hook.gesture.InProgress()) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
     return decision.swallow;
   });
   return swallow ? 1 : CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool IsAltKey(DWORD vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
+
+// Sent from within the keyboard hook, the mask key reaches the window before the
+// release that the hook is being asked about.
+void PressMaskKey() {
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = kMaskKey;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+// Every release of an Alt key while the flag stands is masked (with two Alt keys
+// down, the first release may be taken for the tap); a fresh press of Alt clears
+// a flag whose release went by unseen.
+void WatchAlt(HookThread& hook, DWORD vk, bool down, bool altAfter) {
+  if (!IsAltKey(vk)) return;
+  if (down) {
+    if (!Down(VK_MENU)) hook.maskAltRelease = false;
+  } else if (hook.maskAltRelease) {
+    PressMaskKey();
+    if (!altAfter) hook.maskAltRelease = false;
+  }
 }
 
 // The state of Alt, Ctrl and Shift once this key event has taken effect (the
@@ -136,8 +174,10 @@ bool ModifiersAfter(DWORD vk, bool down, ModifierKeys& keys) {
 LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && g_hook) {
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    const bool down = !(info->flags & LLKHF_UP);
     ModifierKeys keys;
-    if (ModifiersAfter(info->vkCode, !(info->flags & LLKHF_UP), keys)) {
+    if (ModifiersAfter(info->vkCode, down, keys)) {
+      WatchAlt(*g_hook, info->vkCode, down, keys.alt);
       WantMouseHook(*g_hook, MouseHookWanted(*g_hook, keys));
     }
   }
@@ -160,13 +200,10 @@ DWORD WINAPI HookThreadMain(LPVOID param) {
   hook.settings = UnpackMouseSettings(startup.settings);
   hook.onDemand = startup.onDemand;
   g_hook = &hook;
-  if (hook.onDemand) {
-    hook.keyboard = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyboardProc, GetModuleHandleA(nullptr), 0);
-    if (hook.keyboard) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
-  } else {
-    WantMouseHook(hook, true);
-  }
-  const bool ok = hook.onDemand ? hook.keyboard != nullptr : hook.mouse != nullptr;
+  // The keyboard watch also masks the Alt of a gesture, so it is there in both modes.
+  hook.keyboard = SetWindowsHookExA(WH_KEYBOARD_LL, &KeyboardProc, GetModuleHandleA(nullptr), 0);
+  if (hook.keyboard) WantMouseHook(hook, MouseHookWanted(hook, AsyncKeys()));
+  const bool ok = hook.keyboard != nullptr && (hook.onDemand || hook.mouse != nullptr);
   startup.ok = ok;
   SetEvent(startup.ready);  // startup is gone from here on
   if (ok) {

@@ -6,8 +6,10 @@
 // The mouse hook is in place only while the trigger's keys are down, watched by a
 // low-level keyboard hook, and until a gesture under way has ended: a gesture can
 // only begin with the trigger held, and the rest of the time mouse events pass
-// without a detour through this process. The hooks read their own copy of the
-// mouse settings; a change arrives as a message. One set of hooks per process.
+// without a detour through this process. The same keyboard hook sees to it that
+// the release of an Alt that served a gesture is no bare Alt tap for the window
+// in front. The hooks read their own copy of the mouse settings; a change arrives
+// as a message. One set of hooks per process.
 #pragma once
 
 #include <windows.h>

@@ -48,7 +48,10 @@ void VirtualDesktopPart::Start(const Settings& settings) {
   ArmCrashGuard();
   if (workspaces_.empty()) return;
   Workspace& first = workspaces_[0];
-  CaptureWorkspace(first);
+  // Without the taskbar's order: the workspace is captured again, taskbar and all,
+  // when it is left, and a shell that hangs or lies never keeps the program from
+  // coming up.
+  CaptureWorkspace(first, ButtonOrder::Ignore);
   // The restored windows of other applications may not have shown themselves yet:
   // they are the first workspace's all the same, and shown once more in order.
   WindowList restored;
@@ -181,12 +184,12 @@ Workspace* VirtualDesktopPart::GetWorkspace(unsigned index) {
   return index < workspaces_.size() ? &workspaces_[index] : nullptr;
 }
 
-void VirtualDesktopPart::CaptureWorkspace(Workspace& workspace) {
+void VirtualDesktopPart::CaptureWorkspace(Workspace& workspace, ButtonOrder order) {
   // Taken before the listing: a window the worker hides meanwhile is then either
   // still on its way out, or no longer listed.
   const std::unordered_map<HWND, WindowTransit> transits = wishes_->Unsettled();
   WindowList listed;
-  ListDesktopWindows(listed, &stacking_);
+  ListDesktopWindows(listed, &stacking_, order);
   const CapturedWorkspace captured =
       CaptureOnLeaving(listed, GetActiveTopLevelWindow(), workspace.windows, workspace.activeWindow, [&](HWND window) {
         auto it = transits.find(window);

@@ -50,7 +50,7 @@ class VirtualDesktopPart : public IApplicationPart {
   // Records the desktop's present windows and active window into a workspace. The
   // windows an earlier switch is still showing count as present; those it is still
   // hiding do not.
-  void CaptureWorkspace(Workspace& workspace);
+  void CaptureWorkspace(Workspace& workspace, ButtonOrder order = ButtonOrder::Read);
 
   unsigned CurrentIndex() const { return currentIndex_; }
   unsigned WorkspaceCount() const;

@@ -105,14 +105,14 @@ HWND GetTopLevelWindowAtNoWait(POINT point, bool requireSizable) {
 
 bool IsSizableTopLevelWindowNoWait(HWND window) { return IsSizable(window, TitleWithoutWaiting()); }
 
-void ListDesktopWindows(WindowList& windows, WindowList* stacking) {
+void ListDesktopWindows(WindowList& windows, WindowList* stacking, ButtonOrder order) {
   windows.clear();
   if (stacking) stacking->clear();
   // Taken as the buttons give them, once each, as long as they name top-level
   // windows: the values come out of another process's memory. A failed read
   // leaves the list empty.
   WindowList buttons;
-  ReadTaskbarWindows(buttons);
+  if (order == ButtonOrder::Read) ReadTaskbarWindows(buttons);
   for (HWND window : buttons) {
     if (IsWindow(window) && GetAncestor(window, GA_PARENT) == GetDesktopWindow() &&
         std::find(windows.begin(), windows.end(), window) == windows.end()) {

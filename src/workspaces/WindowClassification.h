@@ -20,8 +20,11 @@ bool IsSizableTopLevelWindow(HWND window);
 HWND GetActiveTopLevelWindowNoWait();
 HWND GetTopLevelWindowAtNoWait(POINT point, bool requireSizable);
 bool IsSizableTopLevelWindowNoWait(HWND window);
+// Whether a listing begins with the taskbar's button order.
+enum class ButtonOrder { Read, Ignore };
 // Empties the list and fills it with the windows of the taskbar's buttons in button
 // order, then the other managed windows from the top of the Z order down; no
 // handle twice. With stacking, also gives every managed window in Z order, the
-// top first.
-void ListDesktopWindows(WindowList& windows, WindowList* stacking = nullptr);
+// top first. The taskbar's read has a bound of its own (ReadTaskbarWindows);
+// with ButtonOrder::Ignore the Z order alone counts, and the shell is not asked.
+void ListDesktopWindows(WindowList& windows, WindowList* stacking = nullptr, ButtonOrder order = ButtonOrder::Read);

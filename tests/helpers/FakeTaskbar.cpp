@@ -3,11 +3,15 @@
 // in their data, the address of a record in this process whose first 32-bit value
 // is a window handle.
 //
-//   FakeTaskbar.exe [--depth N] BUTTON...
+//   FakeTaskbar.exe [--depth N] [--count N] [--slow MS] BUTTON...
 //     BUTTON  hexadecimal window handle (record starts with it), 0 (record starts
 //             with 0) or "bad" (data points to memory that cannot be read)
 //     --depth 1-3: the chain stops after that many levels ("Shell_TrayWnd" only,
 //             + the rebar, + "MSTaskSwWClass"); 4, the default, has the toolbar
+//     --count N: a taskbar that lies: the toolbar says it has N buttons (decimal,
+//             up to 2147483647), and answers every index past its real buttons
+//             with a button that stands for no window
+//     --slow MS: the toolbar takes MS milliseconds over every button it is asked for
 //
 // The tray window is topmost, as the shell's is, so that it comes before the Wine
 // desktop's own "Shell_TrayWnd" (a plain popup without the toolbar chain) in a
@@ -15,8 +19,9 @@
 //
 // WM_COPYDATA to the tray window with a text of space-separated buttons replaces
 // the buttons; it answers 1. WM_APP posted to it makes its thread (the toolbar's)
-// stop answering for wParam milliseconds, as a hung shell does. Closing the tray
-// window ends the program.
+// stop answering for wParam milliseconds, as a hung shell does. WM_APP + 1 sent to
+// it answers how many times the toolbar was asked for its button count. Closing
+// the tray window ends the program.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -34,6 +39,11 @@ const char kTaskSwitchClass[] = "MSTaskSwWClass";
 const char kTrayClass[] = "Shell_TrayWnd";
 
 HWND g_toolbar = nullptr;
+WNDPROC g_toolbarProc = nullptr;
+long long g_countLie = -1;  // none
+DWORD g_slowMs = 0;
+LONG g_countRequests = 0;
+DWORD g_noWindow[4] = {0, 0, 0, 0};  // the record of a button that stands for no window
 // One record per button, kept at a stable address for the life of the buttons.
 std::vector<DWORD*> g_records;
 // In the first 64 KB, which no process ever maps. Wine's ReadProcessMemory reads
@@ -49,9 +59,15 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+// What the toolbar control itself holds, whatever the toolbar tells others.
+LRESULT RealButtonCount() {
+  return g_toolbarProc ? CallWindowProcA(g_toolbarProc, g_toolbar, TB_BUTTONCOUNT, 0, 0)
+                       : SendMessageA(g_toolbar, TB_BUTTONCOUNT, 0, 0);
+}
+
 void SetButtons(const std::vector<std::string>& buttons) {
   if (!g_toolbar) return;
-  while (SendMessageA(g_toolbar, TB_BUTTONCOUNT, 0, 0) > 0) SendMessageA(g_toolbar, TB_DELETEBUTTON, 0, 0);
+  while (RealButtonCount() > 0) SendMessageA(g_toolbar, TB_DELETEBUTTON, 0, 0);
   for (DWORD* record : g_records) delete[] record;
   g_records.clear();
   int command = 100;
@@ -74,6 +90,32 @@ void SetButtons(const std::vector<std::string>& buttons) {
   }
 }
 
+LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case TB_BUTTONCOUNT:
+      ++g_countRequests;
+      if (g_countLie >= 0) return static_cast<LRESULT>(g_countLie);
+      break;
+    case TB_GETBUTTON: {
+      if (g_slowMs) Sleep(g_slowMs);
+      const LRESULT real = RealButtonCount();
+      if (g_countLie >= 0 && static_cast<LRESULT>(wParam) >= real && lParam) {
+        TBBUTTON made{};
+        made.iBitmap = I_IMAGENONE;
+        made.fsState = TBSTATE_ENABLED;
+        made.dwData = reinterpret_cast<DWORD_PTR>(g_noWindow);
+        made.iString = -1;
+        *reinterpret_cast<TBBUTTON*>(lParam) = made;
+        return TRUE;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return CallWindowProcA(g_toolbarProc, hwnd, msg, wParam, lParam);
+}
+
 LRESULT CALLBACK TrayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_COPYDATA: {
@@ -84,6 +126,8 @@ LRESULT CALLBACK TrayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_APP:
       Sleep(static_cast<DWORD>(wParam < 60000 ? wParam : 60000));
       return 0;
+    case WM_APP + 1:
+      return g_countRequests;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -104,6 +148,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::string arg = __argv[i];
     if (arg == "--depth" && i + 1 < __argc) {
       depth = std::atoi(__argv[++i]);
+    } else if (arg == "--count" && i + 1 < __argc) {
+      g_countLie = std::atoll(__argv[++i]);
+    } else if (arg == "--slow" && i + 1 < __argc) {
+      g_slowMs = static_cast<DWORD>(std::atoi(__argv[++i]));
     } else {
       buttons.push_back(arg);
     }
@@ -138,6 +186,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                 taskSwitch, nullptr, instance, nullptr);
     SendMessageA(g_toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetButtons(buttons);
+    g_toolbarProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(g_toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolbarProc)));
   }
   // Shown last: a visible tray window means the whole chain is there.
   ShowWindow(tray, SW_SHOWNOACTIVATE);

@@ -1,5 +1,6 @@
 // What the captioned windows of the test programs share: a class of their own, a
-// message loop, deafness to a bare Alt, and the order of their showings.
+// message loop, a count of their keyboard-menu requests, and the order of their
+// showings.
 #pragma once
 
 #include <windows.h>
@@ -20,10 +21,45 @@ inline void RegisterAppWindowClass(HINSTANCE instance, const char* name, WNDPROC
   RegisterClassA(&wc);
 }
 
+// The property in which a window counts its keyboard-menu requests (SC_KEYMENU).
+constexpr char kKeyMenuProperty[] = "QsKeyMenuRequests";
+// The property in which a window counts the Alt releases it has handled whole.
+constexpr char kAltReleasesProperty[] = "QsAltReleasesHandled";
+
 // A bare Alt press and release asks for keyboard-menu mode, which captures the mouse
 // and stalls the input a test sends after it.
 inline bool IsBareAltMenuRequest(UINT msg, WPARAM wParam, LPARAM lParam) {
   return msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0;
+}
+
+// Counts a keyboard-menu request (a bare Alt's, or Alt with a letter), before the
+// window goes on with it as any application does.
+inline void CountKeyMenuRequest(HWND window, UINT msg, WPARAM wParam) {
+  if (msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU) return;
+  const INT_PTR count = reinterpret_cast<INT_PTR>(GetPropA(window, kKeyMenuProperty));
+  SetPropA(window, kKeyMenuProperty, reinterpret_cast<HANDLE>(count + 1));
+}
+
+// What a window of the test programs does with every message before its own
+// handling: counts the keyboard-menu requests, and lets its properties go with it.
+inline void NoteCommonMessage(HWND window, UINT msg, WPARAM wParam) {
+  CountKeyMenuRequest(window, msg, wParam);
+  if (msg == WM_NCDESTROY) {
+    RemovePropA(window, kKeyMenuProperty);
+    RemovePropA(window, kAltReleasesProperty);
+    RemovePropA(window, kShowOrderProperty);
+  }
+}
+
+// Called once the window procedure, the default one included, is done with a
+// message: an Alt release counted here has had all its effect (a bare Alt's
+// keyboard-menu request is counted before it, and a menu mode it starts keeps
+// this count where it was until the mode ends).
+inline void NoteHandledMessage(HWND window, UINT msg, WPARAM wParam) {
+  if (msg != WM_KEYUP && msg != WM_SYSKEYUP) return;
+  if (wParam != VK_MENU && wParam != VK_LMENU && wParam != VK_RMENU) return;
+  const INT_PTR count = reinterpret_cast<INT_PTR>(GetPropA(window, kAltReleasesProperty));
+  SetPropA(window, kAltReleasesProperty, reinterpret_cast<HANDLE>(count + 1));
 }
 
 // Numbers a showing of the window within the process (WM_SHOWWINDOW with wParam set).

@@ -16,7 +16,7 @@
 namespace {
 
 LRESULT CALLBACK HolderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
+  qs_helpers::NoteCommonMessage(hwnd, msg, wParam);
   if (msg == WM_DESTROY) {
     UnregisterHotKey(hwnd, 1);
     PostQuitMessage(0);

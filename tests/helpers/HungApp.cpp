@@ -41,7 +41,7 @@ void StopAnswering(DWORD ms) {
 }
 
 LRESULT CALLBACK HungProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
+  qs_helpers::NoteCommonMessage(hwnd, msg, wParam);
   switch (msg) {
     case WM_APP:
       StopAnswering(static_cast<DWORD>(wParam));

@@ -10,7 +10,10 @@
 //
 // Each window keeps, in its property "QsShowOrder", the process-wide sequence
 // number of its latest showing, so a test can tell in which order its windows
-// were shown. The program ends when its last window is closed.
+// were shown. It is an ordinary application in all else: a bare Alt tap puts the
+// focused window into keyboard-menu mode. Each window counts those requests in
+// its property "QsKeyMenuRequests", and the Alt releases it has handled whole in
+// "QsAltReleasesHandled". The program ends when its last window is closed.
 #include <windows.h>
 
 #include <cstdlib>
@@ -44,7 +47,7 @@ void CountChange() {
 }
 
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
+  qs_helpers::NoteCommonMessage(hwnd, msg, wParam);
   switch (msg) {
     case WM_SHOWWINDOW:
       if (wParam && g_slowShowMs) Sleep(g_slowShowMs);
@@ -52,13 +55,14 @@ LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       CountChange();
       break;
     case WM_DESTROY:
-      RemovePropA(hwnd, qs_helpers::kShowOrderProperty);
       if (--g_windows == 0) PostQuitMessage(0);
       return 0;
     default:
       break;
   }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+  qs_helpers::NoteHandledMessage(hwnd, msg, wParam);
+  return result;
 }
 
 }  // namespace

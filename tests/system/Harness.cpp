@@ -382,18 +382,11 @@ namespace {
 const char kTestWindowClass[] = "QsTestWindow";
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
-  switch (msg) {
-    case WM_SHOWWINDOW:
-      if (wParam) qs_helpers::NoteShowing(hwnd);
-      break;
-    case WM_NCDESTROY:
-      RemovePropA(hwnd, qs_helpers::kShowOrderProperty);
-      break;
-    default:
-      break;
-  }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
+  qs_helpers::NoteCommonMessage(hwnd, msg, wParam);
+  if (msg == WM_SHOWWINDOW && wParam) qs_helpers::NoteShowing(hwnd);
+  const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+  qs_helpers::NoteHandledMessage(hwnd, msg, wParam);
+  return result;
 }
 }  // namespace
 
@@ -416,6 +409,14 @@ TestWindow::~TestWindow() {
 
 long ShowOrder(HWND window) {
   return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window, qs_helpers::kShowOrderProperty)));
+}
+
+long KeyMenuRequests(HWND window) {
+  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window, qs_helpers::kKeyMenuProperty)));
+}
+
+long AltReleasesHandled(HWND window) {
+  return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window, qs_helpers::kAltReleasesProperty)));
 }
 
 namespace {
@@ -482,7 +483,8 @@ INPUT KeyInput(WORD vk, bool up) {
   input.ki.wVk = vk;
   input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
   input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_LWIN) {
+  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_LWIN || vk == VK_RMENU ||
+      vk == VK_RCONTROL) {
     input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   }
   return input;

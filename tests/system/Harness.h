@@ -160,8 +160,9 @@ class HelperProcess : public ChildProcess {
 };
 
 // A top-level window of the calling thread: captioned and sizable unless told
-// otherwise, shown without activation, and deaf to a bare Alt's keyboard-menu
-// request. Destroyed with the object.
+// otherwise, shown without activation, an ordinary application's window in all
+// else (a bare Alt puts it into keyboard-menu mode), counting its keyboard-menu
+// requests (KeyMenuRequests). Destroyed with the object.
 class TestWindow {
  public:
   explicit TestWindow(const std::string& title, DWORD style = WS_OVERLAPPEDWINDOW, DWORD exStyle = 0,
@@ -179,6 +180,13 @@ class TestWindow {
 // The process-wide sequence number of a window's latest showing, as TestWindow and
 // the SampleApp helper keep it (property "QsShowOrder"); 0 when never shown.
 long ShowOrder(HWND window);
+// How many keyboard-menu requests (SC_KEYMENU) a window of TestWindow or of the
+// helper programs has had, as its property "QsKeyMenuRequests" counts them.
+long KeyMenuRequests(HWND window);
+// How many Alt releases a TestWindow or a SampleApp window has handled whole: once
+// this moves past a release, what it did to the window has been done (a bare
+// Alt's keyboard-menu request counted; a menu mode holds this count back).
+long AltReleasesHandled(HWND window);
 
 // Runs work on a thread of its own and waits for it, keeping this thread's windows
 // answering; false when it did not finish within the budget (it is then left

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../helpers/HelperWindows.h"
 #include "Harness.h"
 
 namespace qs::test {
@@ -42,6 +43,38 @@ void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps) {
   SendMouse(to, upFlag);
 }
 
+namespace {
+LRESULT CALLBACK PassOn(int code, WPARAM wParam, LPARAM lParam) { return CallNextHookEx(nullptr, code, wParam, lParam); }
+}  // namespace
+
+DWORD WINAPI PointerEchoGuard::Run(LPVOID param) {
+  auto* self = static_cast<PointerEchoGuard*>(param);
+  MSG msg;
+  PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, &PassOn, GetModuleHandleA(nullptr), 0);
+  self->hooked_ = hook != nullptr;
+  SetEvent(self->ready_);
+  while (hook && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  }
+  if (hook) UnhookWindowsHookEx(hook);
+  return 0;
+}
+
+PointerEchoGuard::PointerEchoGuard() {
+  ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  thread_ = CreateThread(nullptr, 0, &Run, this, 0, &threadId_);
+  if (thread_) WaitForSingleObject(ready_, 10000);
+}
+
+PointerEchoGuard::~PointerEchoGuard() {
+  if (thread_) {
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+  }
+  if (ready_) CloseHandle(ready_);
+}
+
 bool ParkPointer() {
   const RECT work = WorkArea();
   return MoveCursorTo((work.left + work.right) / 2, (work.bottom + GetSystemMetrics(SM_CYSCREEN)) / 2);
@@ -50,10 +83,6 @@ bool ParkPointer() {
 namespace {
 const char kLogClass[] = "QsMouseLogWindow";
 
-bool IsBareAltMenuRequest(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU && lParam == 0;
-}
-
 // A dialog template without controls: a caption and a fixed frame.
 struct FixedDialogTemplate {
   DLGTEMPLATE dialog;
@@ -61,14 +90,14 @@ struct FixedDialogTemplate {
 };
 }  // namespace
 
-bool MouseLogWindow::Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam) {
+void MouseLogWindow::Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam) {
   switch (msg) {
-    case WM_LBUTTONDOWN: ++log.leftDowns; return true;
-    case WM_LBUTTONUP: ++log.leftUps; return true;
-    case WM_RBUTTONDOWN: ++log.rightDowns; return true;
-    case WM_RBUTTONUP: ++log.rightUps; return true;
-    case WM_MBUTTONDOWN: ++log.middleDowns; return true;
-    case WM_MOUSEWHEEL: ++log.wheels; return true;
+    case WM_LBUTTONDOWN: ++log.leftDowns; break;
+    case WM_LBUTTONUP: ++log.leftUps; break;
+    case WM_RBUTTONDOWN: ++log.rightDowns; break;
+    case WM_RBUTTONUP: ++log.rightUps; break;
+    case WM_MBUTTONDOWN: ++log.middleDowns; break;
+    case WM_MOUSEWHEEL: ++log.wheels; break;
     case WM_MOUSEMOVE: {
       LARGE_INTEGER now;
       QueryPerformanceCounter(&now);
@@ -77,18 +106,26 @@ bool MouseLogWindow::Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam) {
       ++log.moves;
       log.lastMove = p;
       log.lastMoveTime = now.QuadPart;
-      return true;
+      break;
     }
     default:
-      return false;
+      break;
   }
 }
 
+// Counts the keyboard-menu requests; true when this one is to be refused.
+bool MouseLogWindow::Refuses(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
+  qs_helpers::NoteCommonMessage(hwnd, msg, wParam);
+  return refuseBareAlt_ && qs_helpers::IsBareAltMenuRequest(msg, wParam, lParam);
+}
+
 LRESULT CALLBACK MouseLogWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (IsBareAltMenuRequest(msg, wParam, lParam)) return 0;
-  if (auto* log = reinterpret_cast<MouseLog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) {
-    if (Note(*log, hwnd, msg, lParam) && msg != WM_MOUSEMOVE) return 0;
+  if (auto* self = reinterpret_cast<MouseLogWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) {
+    if (self->Refuses(hwnd, msg, wParam, lParam)) return 0;
+    Note(self->log_, hwnd, msg, lParam);
   }
+  // The buttons too, as most applications' windows do: under Wine the default
+  // handling of a button press is what makes Alt and a click no bare Alt tap.
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -97,8 +134,10 @@ INT_PTR CALLBACK MouseLogWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, 
     SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
     return TRUE;
   }
-  if (IsBareAltMenuRequest(msg, wParam, lParam)) return TRUE;
-  if (auto* log = reinterpret_cast<MouseLog*>(GetWindowLongPtrA(hwnd, DWLP_USER))) Note(*log, hwnd, msg, lParam);
+  if (auto* self = reinterpret_cast<MouseLogWindow*>(GetWindowLongPtrA(hwnd, DWLP_USER))) {
+    if (self->Refuses(hwnd, msg, wParam, lParam)) return TRUE;
+    Note(self->log_, hwnd, msg, lParam);
+  }
   return FALSE;
 }
 
@@ -108,7 +147,7 @@ MouseLogWindow::MouseLogWindow(const std::string& title, const RECT& r, Kind kin
     FixedDialogTemplate t{};
     t.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     t.dialog.dwExtendedStyle = exStyle;
-    hwnd_ = CreateDialogIndirectParamA(instance, &t.dialog, nullptr, &DialogProc, reinterpret_cast<LPARAM>(&log_));
+    hwnd_ = CreateDialogIndirectParamA(instance, &t.dialog, nullptr, &DialogProc, reinterpret_cast<LPARAM>(this));
     if (!hwnd_) return;
     SetWindowTextA(hwnd_, title.c_str());
   } else {
@@ -124,7 +163,7 @@ MouseLogWindow::MouseLogWindow(const std::string& title, const RECT& r, Kind kin
     hwnd_ = CreateWindowExA(exStyle, kLogClass, title.c_str(), WS_OVERLAPPEDWINDOW, r.left, r.top, 10, 10, nullptr,
                             nullptr, instance, nullptr);
     if (!hwnd_) return;
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&log_));
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd_, SW_SHOWNA);

@@ -23,6 +23,29 @@ void DragWith(DWORD downFlag, DWORD upFlag, POINT from, POINT to, int steps = 8)
 // Called with no key held.
 bool ParkPointer();
 
+// While it lives, a low-level mouse hook on a thread of its own passes every mouse
+// event on. Without any such hook on the desktop, Wine's SendInput warps the X
+// pointer to each point, the X server echoes the warp, and the Wine desktop's
+// process hands the echo on as a move of its own: late when it is busy (as it is
+// while a switch takes buttons off its taskbar), when it takes the pointer back to
+// an earlier point and, merged into the move sent after it, swallows that one.
+// With a hook, the X pointer stays where it is and no echo comes.
+class PointerEchoGuard {
+ public:
+  PointerEchoGuard();
+  ~PointerEchoGuard();
+  PointerEchoGuard(const PointerEchoGuard&) = delete;
+  PointerEchoGuard& operator=(const PointerEchoGuard&) = delete;
+  bool Active() const { return hooked_; }
+
+ private:
+  static DWORD WINAPI Run(LPVOID self);
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+  HANDLE ready_ = nullptr;
+  bool hooked_ = false;
+};
+
 // What a window got from the mouse.
 struct MouseLog {
   LONG leftDowns = 0, leftUps = 0, rightDowns = 0, rightUps = 0, middleDowns = 0, wheels = 0;
@@ -31,9 +54,10 @@ struct MouseLog {
   LONGLONG lastMoveTime = 0;  // QueryPerformanceCounter when it arrived
 };
 
-// A captioned window of this thread that keeps a MouseLog; deaf to a bare Alt's
-// keyboard-menu request. With a dialog frame it is a real dialog ("#32770")
-// without a sizing border.
+// A captioned window of this thread that keeps a MouseLog and counts its
+// keyboard-menu requests (KeyMenuRequests of the harness); otherwise an ordinary
+// application's window, which a bare Alt puts into keyboard-menu mode. With a
+// dialog frame it is a real dialog ("#32770") without a sizing border.
 class MouseLogWindow {
  public:
   enum class Kind { Sizable, FixedDialog };
@@ -48,14 +72,20 @@ class MouseLogWindow {
   RECT Rect() const;
   // Puts it in front with the keyboard focus and waits until it is.
   bool Activate() const;
+  // Refuses a bare Alt's keyboard-menu request from here on (still counting it):
+  // only for a test that presses Alt without a gesture and does not look at what
+  // follows. The mode would hold this thread, the test's own, in the menu's loop.
+  void RefuseBareAlt() { refuseBareAlt_ = true; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static bool Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam);
+  static void Note(MouseLog& log, HWND hwnd, UINT msg, LPARAM lParam);
+  bool Refuses(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const;
 
   HWND hwnd_ = nullptr;
   MouseLog log_;
+  bool refuseBareAlt_ = false;
 };
 
 bool SameRect(const RECT& a, const RECT& b);

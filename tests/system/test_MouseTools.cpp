@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,55 @@ class MouseTools : public testing::Test {
 
 const RECT kPlace{200, 150, 600, 410};
 
+// A window of an ordinary application in a process of its own: a bare Alt tap
+// puts it into keyboard-menu mode, and it counts those requests.
+class MenuWatcher {
+ public:
+  bool Start() {
+    if (!app_.Start("SampleApp.exe", {"Menu watcher"})) return false;
+    const std::vector<HWND> windows = app_.WaitForWindows(1);
+    if (windows.empty()) return false;
+    window_ = windows[0];
+    SetWindowPos(window_, nullptr, kPlace.left, kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetForegroundWindow(window_);
+    return WaitFor([&] { return GetForegroundWindow() == window_; }, 5000);
+  }
+  HWND Window() const { return window_; }
+  RECT Rect() const {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return r;
+  }
+  bool InMenuMode() const {
+    GUITHREADINFO info{sizeof(info)};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+  }
+  // The keyboard-menu requests it makes while it handles that many more Alt
+  // releases (it stops counting them at a request, whose menu mode holds it up);
+  // -1 when it got neither that far nor to a request.
+  template <class Input>
+  long RequestsDuring(long altReleases, Input input) {
+    const long menus = KeyMenuRequests(window_);
+    const long releases = AltReleasesHandled(window_);
+    input();
+    const bool settled = WaitFor(
+        [&] { return KeyMenuRequests(window_) > menus || AltReleasesHandled(window_) >= releases + altReleases; });
+    const long made = KeyMenuRequests(window_) - menus;
+    // The mode begins a moment after the request is counted; it is left with
+    // Escape, as a person does, to get on with the next step.
+    if (made > 0 && WaitFor([&] { return InMenuMode(); }, 3000)) {
+      PressKey(VK_ESCAPE);
+      WaitFor([&] { return !InMenuMode(); }, 5000);
+    }
+    return settled ? made : -1;
+  }
+
+ private:
+  HelperProcess app_;
+  HWND window_ = nullptr;
+};
+
 TEST_F(MouseTools, AltAndTheLeftButtonMoveAWindowThatNeverSeesTheButton) {
   MouseLogWindow window("Dragged", kPlace);
   ASSERT_TRUE(window.Activate());
@@ -89,6 +139,131 @@ TEST_F(MouseTools, AltAndTheLeftButtonMoveAWindowThatNeverSeesTheButton) {
   DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, Add(grab, 70, -40), Add(grab, 100, -40));
   EXPECT_TRUE(WaitFor([&] { return window.Log().leftDowns == 1 && window.Log().leftUps == 1; }));
   EXPECT_TRUE(SameRect(window.Rect(), Offset(kPlace, 70, -40)));
+}
+
+// The application sees the Alt of a gesture go down and, its buttons swallowed,
+// nothing else: the release must not be a bare Alt tap for it, after any gesture.
+// A plain tap still is one, before the gestures and after them.
+TEST_F(MouseTools, AnAltGestureLeavesTheWindowNoBareAltTapWhileAPlainTapStaysOne) {
+  MenuWatcher watcher;
+  ASSERT_TRUE(watcher.Start());
+  const HWND window = watcher.Window();
+  EXPECT_EQ(watcher.RequestsDuring(1, [] { PressKey(VK_MENU); }), 1) << "a plain Alt tap";
+
+  auto grabAt = [&](int dx, int dy) {
+    const RECT r = watcher.Rect();
+    return POINT{r.left + dx, r.top + dy};
+  };
+  const auto middleClickOnCaption = [&] {
+    Held alt(VK_MENU);
+    const POINT caption = grabAt(100, 8);
+    SendMouse(caption, MOUSEEVENTF_MIDDLEDOWN);
+    SendMouse(caption, MOUSEEVENTF_MIDDLEUP);
+  };
+  RECT beforeLast{};  // where the window was before the previous gesture
+  struct Gesture {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool(const RECT& before)> done;
+  };
+  const Gesture gestures[] = {
+      {"drag",
+       [&] {
+         Held alt(VK_MENU);
+         const POINT grab = grabAt(150, 150);
+         DragWith(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, grab, Add(grab, 60, 40));
+       },
+       [&](const RECT& before) { return SameRect(watcher.Rect(), Offset(before, 60, 40)); }},
+      {"resize",
+       [&] {
+         Held alt(VK_MENU);
+         const POINT grab = grabAt(250, 200);
+         DragWith(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, grab, Add(grab, 40, 30));
+       },
+       [&](const RECT& before) {
+         return SameRect(watcher.Rect(), RECT{before.left, before.top, before.right + 40, before.bottom + 30});
+       }},
+      {"roll", middleClickOnCaption,
+       [&](const RECT& before) {
+         return SameRect(watcher.Rect(), RECT{before.left, before.top, before.right, before.top + GetSystemMetrics(SM_CYMIN)});
+       }},
+      {"unroll", middleClickOnCaption, [&](const RECT&) { return SameRect(watcher.Rect(), beforeLast); }},
+      {"wheel",
+       [&] {
+         Held alt(VK_MENU);
+         SendMouse(grabAt(150, 100), MOUSEEVENTF_WHEEL, WHEEL_DELTA);
+       },
+       [&](const RECT&) { return IsZoomed(window) != FALSE; }},
+  };
+  for (const Gesture& g : gestures) {
+    ASSERT_TRUE(ParkPointer());
+    const RECT before = watcher.Rect();
+    EXPECT_EQ(watcher.RequestsDuring(1, g.make), 0) << "after the " << g.name;
+    EXPECT_TRUE(WaitFor([&] { return g.done(before); }, 5000)) << "the " << g.name << " did not happen";
+    beforeLast = before;
+  }
+  ShowWindow(window, SW_RESTORE);
+  EXPECT_EQ(watcher.RequestsDuring(1, [] { PressKey(VK_MENU); }), 1) << "a plain Alt tap after the gestures";
+}
+
+// With both Alt keys down, one let go leaves the trigger held: before a drag, the
+// drag still begins; in the middle of it, the drag goes on. No release of either
+// is a bare tap for the window.
+TEST_F(MouseTools, OneOfTwoAltKeysLetGoLeavesTheTriggerHeld) {
+  MenuWatcher watcher;
+  ASSERT_TRUE(watcher.Start());
+  const RECT before = watcher.Rect();
+  const POINT grab{before.left + 150, before.top + 150};
+  const long requests = watcher.RequestsDuring(3, [&] {
+    SendKey(VK_LMENU, true);
+    SendKey(VK_RMENU, true);
+    SendKey(VK_LMENU, false);
+    SendMouse(grab);
+    SendMouse(grab, MOUSEEVENTF_LEFTDOWN);
+    SendMouse(Add(grab, 30, 20));
+    SendKey(VK_LMENU, true);
+    SendKey(VK_RMENU, false);
+    SendMouse(Add(grab, 45, 30));
+    SendMouse(Add(grab, 60, 40));
+    SendMouse(Add(grab, 60, 40), MOUSEEVENTF_LEFTUP);
+    SendKey(VK_LMENU, false);
+  });
+  EXPECT_TRUE(Reaches(watcher.Window(), Offset(before, 60, 40)));
+  EXPECT_EQ(requests, 0);
+}
+
+// The trigger let go in the middle of a gesture ends it at the next step: the
+// window stays where that step found it, and the button's release is the
+// application's again.
+TEST_F(MouseTools, LettingTheTriggerGoEndsAMoveOrAResizeAtTheNextStep) {
+  const struct {
+    const char* name;
+    DWORD down, up;
+    bool resize;
+  } cases[] = {{"move", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, false},
+               {"resize", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ParkPointer());
+    MouseLogWindow window(c.name, kPlace);
+    ASSERT_TRUE(window.Activate());
+    const POINT grab{400, 300};
+    const RECT halfway = c.resize ? RECT{kPlace.left, kPlace.top, kPlace.right + 30, kPlace.bottom + 20}
+                                  : Offset(kPlace, 30, 20);
+    SendKey(VK_MENU, true);
+    SendMouse(grab);
+    SendMouse(grab, c.down);
+    SendMouse(Add(grab, 30, 20));
+    ASSERT_TRUE(Reaches(window, halfway)) << c.name;
+    SendKey(VK_MENU, false);
+    SendMouse(Add(grab, 60, 40));
+    SendMouse(Add(grab, 90, 60));
+    SendMouse(Add(grab, 90, 60), c.up);
+    ASSERT_TRUE(program_.RoundTrip());
+    EXPECT_TRUE(WaitFor([&] { return window.Log().leftUps + window.Log().rightUps == 1; }))
+        << c.name << ": the release did not reach the window";
+    EXPECT_TRUE(SameRect(window.Rect(), halfway)) << c.name << " went on: " << Describe(window.Rect());
+    EXPECT_EQ(KeyMenuRequests(window), 0) << c.name;
+  }
 }
 
 TEST_F(MouseTools, AMoveStopsAtTheLeftEdgeOfTheScreen) {
@@ -220,9 +395,14 @@ TEST_F(MouseTools, MouseEventsGoOnDuringASwitchThatWaitsForAHungApplication) {
   ASSERT_TRUE(hung.Hang());
   // A tool window belongs to no workspace: it stays on screen through the switch.
   MouseLogWindow watch("Watching", RECT{700, 500, 1100, 800}, MouseLogWindow::Kind::Sizable, WS_EX_TOOLWINDOW);
+  // Alt is held below for moves alone: its release is a plain tap.
+  watch.RefuseBareAlt();
   ASSERT_TRUE(watch.Activate());
   POINT points[24];
   for (int i = 0; i < 24; ++i) points[i] = {760 + 12 * i, 560 + 5 * (i % 7)};
+  // Wine's late echoes of its pointer warps would take moves of the test's own.
+  const PointerEchoGuard noEchoes;
+  ASSERT_TRUE(noEchoes.Active());
   SendMouse({750, 550});
 
   PressKeyWithModifiers('2', false, false, false, true);

@@ -336,6 +336,9 @@ TEST_F(ColorButtonTest, OneEntryAtATimeIsMarked) {
   RECT popup{}, marksAtOpening{}, marksOverBrown{}, marksOffTheEntries{}, brown{};
   int chosenWhileOverBrown = -1;
   auto marks = [&] { return ScreenShot(popup).BoxOf(frame); };
+  // The pointer's moves are sent without any hook on the desktop otherwise: the
+  // X server's late echo of one could take the highlight back to where it was.
+  qs::test::PointerEchoGuard echoGuard;
   host.Ready();
   // The steps run inside the popup's own loop, which takes the pointer's moves.
   ModalScript script;

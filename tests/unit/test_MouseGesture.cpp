@@ -25,6 +25,7 @@ struct Desk final : GestureFacts {
   RECT rect{100, 100, 500, 400};
   HWND active = nullptr;
   bool activeRolled = false;
+  RECT screen{0, 0, 1280, 1024};
   int asked = 0;
 
   ModifierKeys Keys() override { return ++asked, keys; }
@@ -34,25 +35,29 @@ struct Desk final : GestureFacts {
   bool IsSizable(HWND) override { return ++asked, atSizable; }
   bool Exists(HWND) override { return ++asked, exists; }
   bool WindowRect(HWND, RECT& r) override { return ++asked, r = rect, true; }
-  SIZE VirtualScreen() override { return ++asked, SIZE{1280, 1024}; }
+  RECT VirtualScreen() override { return ++asked, screen; }
   HWND ActiveWindow() override { return ++asked, active; }
   bool IsRolled(HWND w) override { return ++asked, w == active && activeRolled; }
 };
 
 MouseEvent At(UINT message, int x = 300, int y = 200, short wheel = 0) { return {message, POINT{x, y}, wheel}; }
 
-GestureState Moving(POINT last, RECT rect) {
+const RECT kPrimaryOnly{0, 0, 1280, 1024};
+// A second monitor left of the primary, reaching higher than it.
+const RECT kLeftMonitorToo{-1280, -200, 1280, 1024};
+
+GestureState Moving(POINT last, RECT rect, RECT screen = kPrimaryOnly) {
   GestureState s;
   s.moving = true;
   s.target = kUnder;
   s.lastPoint = last;
   s.rect = rect;
-  s.screen = {1280, 1024};
+  s.screen = screen;
   return s;
 }
 
-GestureState Resizing(POINT last, RECT rect) {
-  GestureState s = Moving(last, rect);
+GestureState Resizing(POINT last, RECT rect, RECT screen = kPrimaryOnly) {
+  GestureState s = Moving(last, rect, screen);
   s.moving = false;
   s.resizing = true;
   return s;
@@ -139,6 +144,24 @@ TEST(MouseGesture, DecidesEachEventAsTheChecksInTheirOrderSay) {
       {"the trigger let go ends the move at the next step", At(WM_MOUSEMOVE, 330, 190),
        Moving({300, 200}, {100, 100, 500, 400}), With([](Desk& d) { d.keys = kNone; }), kDefaults, false,
        GestureAction::None, nullptr, kNoRect, 0, false, false, false},
+      {"the trigger let go ends the resize at the next step", At(WM_MOUSEMOVE, 330, 190),
+       Resizing({300, 200}, {100, 100, 500, 400}), With([](Desk& d) { d.keys = kNone; }), kDefaults, false,
+       GestureAction::None, nullptr, kNoRect, 0, false, false, false},
+      {"on a monitor left of the primary the window moves freely", At(WM_MOUSEMOVE, -640, 300),
+       Moving({-600, 320}, {-900, 200, -500, 500}, kLeftMonitorToo), kDesk, kDefaults, false, GestureAction::Place,
+       kUnder, {-940, 180, -540, 480}, 0, false, true, false},
+      {"it stops at the left edge of the virtual screen", At(WM_MOUSEMOVE, -1250, 300),
+       Moving({-1200, 300}, {-1260, 200, -860, 500}, kLeftMonitorToo), kDesk, kDefaults, false,
+       GestureAction::Place, kUnder, {-1280, 200, -880, 500}, 0, false, true, false},
+      {"and at its top edge, above the primary's", At(WM_MOUSEMOVE, -300, -190),
+       Moving({-300, -150}, {-400, -180, 0, 120}, kLeftMonitorToo), kDesk, kDefaults, false, GestureAction::Place,
+       kUnder, {-400, -200, 0, 100}, 0, false, true, false},
+      {"the cursor counts only within the virtual screen", At(WM_MOUSEMOVE, -1400, -300),
+       Moving({-1200, -100}, {-1100, -50, -700, 250}, kLeftMonitorToo), kDesk, kDefaults, false,
+       GestureAction::Place, kUnder, {-1180, -150, -780, 150}, 0, false, true, false},
+      {"a resize on the left monitor", At(WM_MOUSEMOVE, -560, 330), Resizing({-600, 300}, {-900, 200, -500, 500},
+       kLeftMonitorToo), kDesk, kDefaults, false, GestureAction::Place, kUnder, {-900, 200, -460, 530}, 0, false,
+       false, true},
       {"a vanished target stays the gesture's but is not touched", At(WM_MOUSEMOVE, 330, 190),
        Moving({300, 200}, {100, 100, 500, 400}), With([](Desk& d) { d.exists = false; }), kDefaults, false,
        GestureAction::None, nullptr, kNoRect, 0, false, true, false},
@@ -230,6 +253,22 @@ TEST(MouseGesture, AMoveKeepsTheCursorsOffsetAcrossSteps) {
   EXPECT_EQ(d.rect.right - d.rect.left, 400);
   EXPECT_TRUE(DecideMouseEvent(At(WM_LBUTTONUP, 190, 300), settings, state, desk).swallow);
   EXPECT_FALSE(state.InProgress());
+}
+
+// The virtual screen is taken when the gesture begins, negative coordinates and all.
+TEST(MouseGesture, AMoveBegunOnALeftMonitorStopsOnlyAtTheVirtualScreensEdge) {
+  GestureState state;
+  Desk desk;
+  desk.screen = kLeftMonitorToo;
+  desk.rect = {-1100, 200, -700, 500};
+  ASSERT_TRUE(DecideMouseEvent(At(WM_LBUTTONDOWN, -1000, 300), kDefaults, state, desk).swallow);
+  desk.screen = kPrimaryOnly;  // what a later question would give is not asked
+  GestureDecision d = DecideMouseEvent(At(WM_MOUSEMOVE, -1050, 280), kDefaults, state, desk);
+  EXPECT_EQ(d.rect.left, -1150);
+  EXPECT_EQ(d.rect.top, 180);
+  d = DecideMouseEvent(At(WM_MOUSEMOVE, -1300, 280), kDefaults, state, desk);
+  EXPECT_EQ(d.rect.left, -1280);
+  EXPECT_EQ(d.rect.right, -880);
 }
 
 // Two notches within 500 ms: only the first acts, the second reaches the window.

@@ -10,54 +10,19 @@
 #include <vector>
 
 #include "Harness.h"
+#include "TaskbarProbes.h"
 #include "workspaces/WindowClassification.h"
 
+using qs::test::FakeTaskbar;
+using qs::test::Hex;
 using qs::test::HelperProcess;
+using qs::test::RunWithin;
 using qs::test::TestWindow;
+using qs::test::WaitFor;
 
 namespace {
 
 HWND H(UINT_PTR value) { return reinterpret_cast<HWND>(value); }
-
-std::string Hex(HWND window) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "%lX", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
-  return text;
-}
-
-// The fake taskbar helper; it is topmost, so the class chain finds it before the
-// Wine desktop's own "Shell_TrayWnd".
-class FakeTaskbar {
- public:
-  explicit FakeTaskbar(const std::vector<std::string>& args) {
-    if (process_.Start("FakeTaskbar.exe", args)) {
-      // The helper shows its tray window once the whole chain is built.
-      qs::test::WaitFor(
-          [&] {
-            tray_ = FindWindowA("Shell_TrayWnd", nullptr);
-            return IsOurs(tray_) && IsWindowVisible(tray_);
-          },
-          10000);
-    }
-  }
-  bool Found() const { return tray_ && IsOurs(FindWindowExA(GetDesktopWindow(), nullptr, "Shell_TrayWnd", nullptr)); }
-  // Replaces the buttons (same words as the command line).
-  bool SetButtons(const std::string& buttons) const {
-    COPYDATASTRUCT data{0, static_cast<DWORD>(buttons.size()), const_cast<char*>(buttons.data())};
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(tray_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 5000, &result) &&
-           result == 1;
-  }
-
- private:
-  bool IsOurs(HWND window) const {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    return window && pid == process_.Pid();
-  }
-  HelperProcess process_;
-  HWND tray_ = nullptr;
-};
 
 TEST(ReadTaskbarWindows, WithoutTheToolbarChainFailsAndLeavesTheListAlone) {
   // Wine's own taskbar, which has plain buttons and no toolbar chain, is the
@@ -96,6 +61,34 @@ TEST(ReadTaskbarWindows, GivesTheButtonsWindowsInButtonOrder) {
     WindowList list = {H(0x999)};
     EXPECT_EQ(ReadTaskbarWindows(list), c.ok) << c.buttons;
     EXPECT_EQ(list, c.expected) << c.buttons;
+  }
+}
+
+// A shell that lies about its buttons or answers each one slowly costs the read its
+// one bound, not a wait per button: without it, a count of 2^31 - 1 is a loop that
+// never ends and 1500 buttons of 40 ms a minute's wait. A plausible count is read
+// whole.
+TEST(ReadTaskbarWindows, ALyingOrSlowTaskbarCostsTheReadOneBoundAndFails) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool ok;
+    WindowList expected;
+  } cases[] = {
+      {"a count no taskbar has", {"--count", "2147483647", "30", "10"}, false, {}},
+      {"slow buttons", {"--count", "1500", "--slow", "40", "30", "10"}, false, {}},
+      // Each button costs a few reads of the shell's memory, slow ones under Wine.
+      {"a plausible count", {"--count", "40", "30", "10"}, true, {H(0x30), H(0x10)}},
+  };
+  for (const auto& c : cases) {
+    FakeTaskbar taskbar(c.args);
+    ASSERT_TRUE(taskbar.Found()) << c.what;
+    WindowList list = {H(0x999)};
+    bool ok = !c.ok;
+    ASSERT_TRUE(RunWithin(20000, [&] { ok = ReadTaskbarWindows(list); })) << c.what << ": the read did not end";
+    EXPECT_EQ(ok, c.ok) << c.what;
+    EXPECT_EQ(list, c.expected) << c.what;
+    EXPECT_EQ(taskbar.CountRequests(), 1) << c.what;
   }
 }
 
@@ -158,6 +151,34 @@ TEST(ListDesktopWindows, AShellThatDoesNotAnswerCostsAShortBoundAndTheZOrder) {
     if (w == w1 || w == w2) ours.push_back(w);
   }
   EXPECT_EQ(ours, (WindowList{w1, w2})) << "the Z order, not the taskbar's";
+}
+
+// The switch's capture reads the taskbar; a lying or slow one holds it up by no
+// more than the read's bound, and the program's start does not read it at all.
+TEST(TaskbarWithTheProgram, ALyingTaskbarNeitherKeepsTheProgramFromStartingNorHoldsUpASwitch) {
+  const std::vector<std::string> liars[] = {{"--count", "2147483647"}, {"--count", "1500", "--slow", "40"}};
+  for (const std::vector<std::string>& liar : liars) {
+    const std::string what = liar.size() > 2 ? "slow" : "lying count";
+    FakeTaskbar taskbar(liar);
+    ASSERT_TRUE(taskbar.Found()) << what;
+    HelperProcess app;
+    ASSERT_TRUE(app.Start("SampleApp.exe", {"On the first workspace"})) << what;
+    const std::vector<HWND> windows = app.WaitForWindows(1);
+    ASSERT_EQ(windows.size(), 1u) << what;
+    const qs::test::LocalAppDataOverride redirect(qs::test::FreshTestFolder("TaskbarWithTheProgram-" + liar[1]));
+    qs::test::ProgramProcess program;
+    ASSERT_TRUE(program.Start()) << what << ": the program did not come up";
+    ASSERT_TRUE(program.RoundTrip()) << what;
+    EXPECT_EQ(taskbar.CountRequests(), 0) << what << ": the start read the taskbar";
+
+    qs::test::PressKeyWithModifiers('2', false, false, false, true);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(windows[0]); })) << what << ": the switch did not finish";
+    EXPECT_TRUE(program.RoundTrip()) << what;
+    EXPECT_GE(taskbar.CountRequests(), 1) << what << ": the switch did not read the taskbar";
+    qs::test::PressKeyWithModifiers('1', false, false, false, true);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(windows[0]) != FALSE; })) << what << ": not back";
+    EXPECT_TRUE(program.Quit()) << what;
+  }
 }
 
 }  // namespace
