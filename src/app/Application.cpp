@@ -102,6 +102,7 @@ bool Application::ApplySettings(const Settings& updated) {
     part->ApplySettings(settings, updated);
   }
   settings = updated;
+  settings.WorkspaceOrigins.clear();  // handed over for this change only
   return Save(true);
 }
 
@@ -180,7 +181,7 @@ bool Application::ExecuteCommand(BaseCommand* command) {
 }
 
 bool Application::ExecuteCommandById(int id) {
-  std::unique_ptr<BaseCommand> command = CommandFactory::Create(id);
+  std::unique_ptr<BaseCommand> command = CommandFactory::Create(id, CommandTargetsOf(*this));
   if (!command) return false;
   return ExecuteCommand(command.get());
 }

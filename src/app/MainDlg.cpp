@@ -127,7 +127,7 @@ void CMainDlg::OnCreated() {
   quickInfo_ = new QuickInfoPart();
   hotkeys_ = new HotkeysSupportPart();
   app.RegisterPart("Hotkeys", hotkeys_);
-  app.RegisterPart("InformWindow", new InformWndPart());
+  app.RegisterPart("InformWindow", new InformWndPart(app.virtualDesktops));
   app.RegisterPart("MovingResizing", new WindowTopBringerPart());
   app.RegisterPart("RollUpDown", roll);
   app.RegisterPart("SysMenu", systemMenu_);

@@ -6,11 +6,11 @@
 namespace {
 
 template <class T>
-BaseCommand* Make() {
-  return new T();
+BaseCommand* Make(const CommandTargets& targets) {
+  return new T(targets);
 }
 
-using Creator = BaseCommand* (*)();
+using Creator = BaseCommand* (*)(const CommandTargets&);
 
 // One creator per identifier; an empty slot is a command the program lacks.
 const Creator kCreators[CommandCount] = {
@@ -45,7 +45,7 @@ const Creator kCreators[CommandCount] = {
 
 }  // namespace
 
-std::unique_ptr<BaseCommand> CommandFactory::Create(int id) {
+std::unique_ptr<BaseCommand> CommandFactory::Create(int id, const CommandTargets& targets) {
   if (id < 0 || id >= CommandCount || !kCreators[id]) return nullptr;
-  return std::unique_ptr<BaseCommand>(kCreators[id]());
+  return std::unique_ptr<BaseCommand>(kCreators[id](targets));
 }

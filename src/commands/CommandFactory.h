@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "commands/BaseCommand.h"
+#include "commands/Commands.h"
 
 class CommandFactory {
  public:
-  // A new command, or nullptr when no command has this identifier.
-  static std::unique_ptr<BaseCommand> Create(int id);
+  // A new command that acts on these targets, or nullptr when no command has this
+  // identifier.
+  static std::unique_ptr<BaseCommand> Create(int id, const CommandTargets& targets);
 };

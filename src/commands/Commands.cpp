@@ -9,18 +9,19 @@
 #include "workspaces/WindowClassification.h"
 #include "win/WindowRequests.h"
 
-bool SwitchToWorkspace(unsigned index) {
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  return desktops && desktops->SwitchTo(index);
+CommandTargets CommandTargetsOf(Application& app) {
+  return {app.virtualDesktops, app.mainWindow, &app, app.settings.WrapAround};
 }
+
+bool SwitchToWorkspace(VirtualDesktopPart* desktops, unsigned index) { return desktops && desktops->SwitchTo(index); }
 
 namespace {
 
-bool SwitchBy(int step) {
-  VirtualDesktopPart* desktops = ApplicationDesktops();
+bool SwitchBy(const CommandTargets& targets, int step) {
+  VirtualDesktopPart* desktops = targets.desktops;
   unsigned target = 0;
   if (!desktops || !NeighbourWorkspace(desktops->CurrentIndex(), desktops->WorkspaceCount(), step,
-                                       ApplicationWrapsAround(), &target)) {
+                                       targets.wrapAround, &target)) {
     return false;
   }
   desktops->SwitchTo(target);
@@ -29,9 +30,9 @@ bool SwitchBy(int step) {
 
 }  // namespace
 
-bool PrevDesktopCommand::Execute() { return SwitchBy(-1); }
+bool PrevDesktopCommand::Execute() { return SwitchBy(targets_, -1); }
 
-bool NextDesktopCommand::Execute() { return SwitchBy(+1); }
+bool NextDesktopCommand::Execute() { return SwitchBy(targets_, +1); }
 
 bool QuitCommand::Execute() {
   PostQuitMessage(1);
@@ -39,11 +40,11 @@ bool QuitCommand::Execute() {
 }
 
 bool MoveToCommand::Execute() {
-  Application& app = Application::Instance();
-  if (!app.virtualDesktops || app.virtualDesktops->WorkspaceCount() <= 1) return false;
+  VirtualDesktopPart* desktops = targets_.desktops;
+  if (!desktops || desktops->WorkspaceCount() <= 1) return false;
   const HWND target = GetActiveTopLevelWindow();
   if (!IsWindow(target)) return true;
-  MoveToDialog::Open(*app.virtualDesktops, app.mainWindow, target);  // frees itself when closed
+  MoveToDialog::Open(*desktops, targets_.mainWindow, target);  // frees itself when closed
   return true;
 }
 
@@ -61,6 +62,6 @@ bool MaximizeWindowCommand::Execute() {
 }
 
 bool SettingsCommand::Execute() {
-  Application::Instance().ShowSettings(page, command);
+  if (targets_.application) targets_.application->ShowSettings(page, command);
   return true;
 }

@@ -1,11 +1,27 @@
 // The commands that hotkeys, the tray menu and the quick help run.
 #pragma once
 
+#include <windows.h>
+
 #include "commands/BaseCommand.h"
 #include "settings/CommandNames.h"
 
-// The workspace manager's SwitchTo; false without a manager.
-bool SwitchToWorkspace(unsigned index);
+class Application;
+class VirtualDesktopPart;
+
+// What the commands act on, handed to each when it is made.
+struct CommandTargets {
+  VirtualDesktopPart* desktops = nullptr;  // none: the workspace commands do nothing
+  HWND mainWindow = nullptr;               // owns the chooser
+  Application* application = nullptr;      // opens the settings sheet
+  bool wrapAround = false;                 // next and previous go round at the ends
+};
+
+// The application's manager, main window and itself, and its wrap-around setting.
+CommandTargets CommandTargetsOf(Application& app);
+
+// The manager's SwitchTo; false without a manager.
+bool SwitchToWorkspace(VirtualDesktopPart* desktops, unsigned index);
 
 // Switches to workspace N (0-9); false when there is no such workspace or it is
 // already on screen.
@@ -13,27 +29,39 @@ template <unsigned N>
 class SwitchToDesktopCommand : public BaseCommand {
  public:
   static_assert(N < 10, "ten workspaces at most");
-  SwitchToDesktopCommand() : BaseCommand(SwitchToDesktopCommandId + static_cast<int>(N)) {}
-  bool Execute() override { return SwitchToWorkspace(N); }
+  explicit SwitchToDesktopCommand(const CommandTargets& targets = {})
+      : BaseCommand(SwitchToDesktopCommandId + static_cast<int>(N)), targets_(targets) {}
+  bool Execute() override { return SwitchToWorkspace(targets_.desktops, N); }
+
+ private:
+  CommandTargets targets_;
 };
 
 // False on the first workspace, unless next and previous wrap around.
 class PrevDesktopCommand : public BaseCommand {
  public:
-  PrevDesktopCommand() : BaseCommand(PrevDesktopCommandId) {}
+  explicit PrevDesktopCommand(const CommandTargets& targets = {})
+      : BaseCommand(PrevDesktopCommandId), targets_(targets) {}
   bool Execute() override;
+
+ private:
+  CommandTargets targets_;
 };
 
 // False on the last workspace, unless next and previous wrap around.
 class NextDesktopCommand : public BaseCommand {
  public:
-  NextDesktopCommand() : BaseCommand(NextDesktopCommandId) {}
+  explicit NextDesktopCommand(const CommandTargets& targets = {})
+      : BaseCommand(NextDesktopCommandId), targets_(targets) {}
   bool Execute() override;
+
+ private:
+  CommandTargets targets_;
 };
 
 class QuitCommand : public BaseCommand {
  public:
-  QuitCommand() : BaseCommand(QuitCommandId) {}
+  explicit QuitCommand(const CommandTargets& = {}) : BaseCommand(QuitCommandId) {}
   bool Execute() override;
 };
 
@@ -41,35 +69,41 @@ class QuitCommand : public BaseCommand {
 // (nowhere to move); true without an active window, having done nothing.
 class MoveToCommand : public BaseCommand {
  public:
-  MoveToCommand() : BaseCommand(MoveToCommandId) {}
+  explicit MoveToCommand(const CommandTargets& targets = {}) : BaseCommand(MoveToCommandId), targets_(targets) {}
   bool Execute() override;
+
+ private:
+  CommandTargets targets_;
 };
 
 class MinimizeWindowCommand : public BaseCommand {
  public:
-  MinimizeWindowCommand() : BaseCommand(MinimizeWindowCommandId) {}
+  explicit MinimizeWindowCommand(const CommandTargets& = {}) : BaseCommand(MinimizeWindowCommandId) {}
   bool Execute() override;
 };
 
 class MaximizeWindowCommand : public BaseCommand {
  public:
-  MaximizeWindowCommand() : BaseCommand(MaximizeWindowCommandId) {}
+  explicit MaximizeWindowCommand(const CommandTargets& = {}) : BaseCommand(MaximizeWindowCommandId) {}
   bool Execute() override;
 };
 
 // The roll part does the rolling when it hears that this command ran.
 class WindowRollCommand : public BaseCommand {
  public:
-  WindowRollCommand() : BaseCommand(WindowRollCommandId) {}
+  explicit WindowRollCommand(const CommandTargets& = {}) : BaseCommand(WindowRollCommandId) {}
   bool Execute() override { return true; }
 };
 
 class SettingsCommand : public BaseCommand {
  public:
-  SettingsCommand(int startPage = 0, int selectedCommand = NoCommandId)
-      : BaseCommand(SettingsCommandId), page(startPage), command(selectedCommand) {}
+  explicit SettingsCommand(const CommandTargets& targets = {}, int startPage = 0, int selectedCommand = NoCommandId)
+      : BaseCommand(SettingsCommandId), page(startPage), command(selectedCommand), targets_(targets) {}
   bool Execute() override;
 
   int page;     // 0 workspaces, 1 keyboard, 2 mouse
   int command;  // the keyboard page's preselected row; NoCommandId for none
+
+ private:
+  CommandTargets targets_;
 };

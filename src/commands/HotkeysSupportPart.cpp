@@ -29,7 +29,7 @@ void HotkeysSupportPart::Dispatch(unsigned modifiers, unsigned key) {
   const std::vector<Hotkey> hotkeys = app.settings.Hotkeys;
   for (const Hotkey& hotkey : hotkeys) {
     if (hotkey.key != static_cast<uint8_t>(key) || hotkey.modifiers != static_cast<uint8_t>(modifiers)) continue;
-    std::unique_ptr<BaseCommand> command = CommandFactory::Create(hotkey.command);
+    std::unique_ptr<BaseCommand> command = CommandFactory::Create(hotkey.command, CommandTargetsOf(app));
     if (command) app.ExecuteCommand(command.get());
   }
 }

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "app/Application.h"
 #include "workspaces/VirtualDesktopPart.h"
 #include "workspaces/WindowClassification.h"
 
@@ -47,7 +46,3 @@ bool MoveActiveWindowBy(VirtualDesktopPart* desktops, int step, bool wrapAround,
     return false;
   return MoveActiveWindowTo(desktops, target, follow);
 }
-
-VirtualDesktopPart* ApplicationDesktops() { return Application::Instance().virtualDesktops; }
-
-bool ApplicationWrapsAround() { return Application::Instance().settings.WrapAround; }

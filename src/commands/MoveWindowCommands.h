@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/BaseCommand.h"
+#include "commands/Commands.h"
 #include "settings/CommandNames.h"
 
 class VirtualDesktopPart;
@@ -21,18 +22,18 @@ bool MoveActiveWindowTo(VirtualDesktopPart* desktops, unsigned index, bool follo
 // The same to the workspace one step from the one on screen.
 bool MoveActiveWindowBy(VirtualDesktopPart* desktops, int step, bool wrapAround, bool follow);
 
-// The application's workspace manager, and whether next and previous wrap around.
-VirtualDesktopPart* ApplicationDesktops();
-bool ApplicationWrapsAround();
-
 // Moves the active window to workspace N (0-9), or with Follow also goes there.
 template <unsigned N, bool Follow>
 class MoveWindowToDesktopCommand : public BaseCommand {
  public:
   static_assert(N < 10, "ten workspaces at most");
-  MoveWindowToDesktopCommand()
-      : BaseCommand((Follow ? FollowWindowToDesktopCommandId : MoveWindowToDesktopCommandId) + static_cast<int>(N)) {}
-  bool Execute() override { return MoveActiveWindowTo(ApplicationDesktops(), N, Follow); }
+  explicit MoveWindowToDesktopCommand(const CommandTargets& targets = {})
+      : BaseCommand((Follow ? FollowWindowToDesktopCommandId : MoveWindowToDesktopCommandId) + static_cast<int>(N)),
+        targets_(targets) {}
+  bool Execute() override { return MoveActiveWindowTo(targets_.desktops, N, Follow); }
+
+ private:
+  CommandTargets targets_;
 };
 
 // Moves the active window to the next (Step +1) or the previous (Step -1)
@@ -41,8 +42,12 @@ template <int Step, bool Follow>
 class MoveWindowToNeighbourCommand : public BaseCommand {
  public:
   static_assert(Step == 1 || Step == -1, "next or previous");
-  MoveWindowToNeighbourCommand()
+  explicit MoveWindowToNeighbourCommand(const CommandTargets& targets = {})
       : BaseCommand(Step > 0 ? (Follow ? FollowWindowToNextCommandId : MoveWindowToNextCommandId)
-                             : (Follow ? FollowWindowToPrevCommandId : MoveWindowToPrevCommandId)) {}
-  bool Execute() override { return MoveActiveWindowBy(ApplicationDesktops(), Step, ApplicationWrapsAround(), Follow); }
+                             : (Follow ? FollowWindowToPrevCommandId : MoveWindowToPrevCommandId)),
+        targets_(targets) {}
+  bool Execute() override { return MoveActiveWindowBy(targets_.desktops, Step, targets_.wrapAround, Follow); }
+
+ private:
+  CommandTargets targets_;
 };

@@ -1,6 +1,5 @@
 #include "notify/InformWndPart.h"
 
-#include "app/Application.h"
 #include "commands/BaseCommand.h"
 #include "settings/CommandNames.h"
 #include "settings/Settings.h"
@@ -27,10 +26,9 @@ void InformWndPart::OnCommandExecuted(const BaseCommand& command) {
   // The commands that switch: to workspace 1-10, previous and next, and those that
   // follow a window they move.
   if (!popup_.IsWindow() || !SwitchesWorkspace(command.id)) return;
-  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
-  if (!desktops) return;
+  if (!desktops_) return;
   // No workspace at the current index: there is no name to show.
-  if (const Workspace* workspace = desktops->GetWorkspace(desktops->CurrentIndex())) popup_.Show(workspace->name);
+  if (const Workspace* workspace = desktops_->GetWorkspace(desktops_->CurrentIndex())) popup_.Show(workspace->name);
 }
 
 void InformWndPart::ApplyAppearance(const InformWindowSettings& s) {

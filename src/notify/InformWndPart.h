@@ -7,9 +7,13 @@
 #include "notify/PopupAlarmWindow.h"
 
 struct InformWindowSettings;
+class VirtualDesktopPart;
 
 class InformWndPart : public IApplicationPart {
  public:
+  // desktops: the manager whose workspace names it shows; none shows nothing.
+  explicit InformWndPart(const VirtualDesktopPart* desktops) : desktops_(desktops) {}
+
   void Start(const Settings& settings) override;
   void Stop() override;
   void ApplySettings(const Settings& current, const Settings& updated) override;
@@ -21,5 +25,6 @@ class InformWndPart : public IApplicationPart {
  private:
   void ApplyAppearance(const InformWindowSettings& s);
 
+  const VirtualDesktopPart* desktops_;
   PopupAlarmWindow popup_;
 };

@@ -164,10 +164,10 @@ int QuickInfoWindow::HitTest() const {
 void QuickInfoWindow::RunAction(const QuickInfoRow& row, int action) {
   Application& app = Application::Instance();
   if (action == kActionMousePage) {
-    SettingsCommand command(2, NoCommandId);
+    SettingsCommand command(CommandTargetsOf(app), 2, NoCommandId);
     app.ExecuteCommand(&command);
   } else if (action == kActionKeyboardPage) {
-    SettingsCommand command(1, row.KeyboardPageCommand());
+    SettingsCommand command(CommandTargetsOf(app), 1, row.KeyboardPageCommand());
     app.ExecuteCommand(&command);
   } else {
     app.ExecuteCommandById(action);

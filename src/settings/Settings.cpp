@@ -20,4 +20,5 @@ void Settings::SetDefaults() {
   InsertSystemMenu = true;
   AutoStartWithOS = true;
   WrapAround = false;  // as before there was a choice
+  WorkspaceOrigins.clear();
 }

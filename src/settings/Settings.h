@@ -60,6 +60,11 @@ struct Settings {
   bool AutoStartWithOS = false;
   // Next on the last workspace goes to the first, Previous on the first to the last.
   bool WrapAround = false;
+  // Never stored in the file: set only by the workspaces page, for the change it
+  // hands over. For each entry of Workspaces, the position that workspace had in
+  // the list the page started from, or -1 for a new one. Empty when unknown (a file
+  // read in); workspaces are then matched by position.
+  std::vector<int32_t> WorkspaceOrigins;
 
   // The full defaults, replacing every field (lists are replaced, not merged).
   void SetDefaults();

@@ -10,7 +10,14 @@ const char kEmptyCaption[] = "There are no workspaces";
 }  // namespace
 
 SettingsWorkspaces::SettingsWorkspaces(Settings& working)
-    : win::PropertyPage(IDD_SETTINGS_WORKSPACES, "Workspaces"), working_(working), pageNames_(working.Workspaces) {}
+    : win::PropertyPage(IDD_SETTINGS_WORKSPACES, "Workspaces"),
+      working_(working),
+      pageNames_(working.Workspaces),
+      startCount_(working.Workspaces.size()) {
+  // Unchanged unless the page applies: every workspace where it was.
+  working_.WorkspaceOrigins.clear();
+  for (size_t i = 0; i < startCount_; ++i) working_.WorkspaceOrigins.push_back(static_cast<int32_t>(i));
+}
 
 HWND SettingsWorkspaces::List() const { return Item(IDC_WORKSPACES_LIST); }
 int SettingsWorkspaces::RowCount() const { return static_cast<int>(SendMessageA(List(), LB_GETCOUNT, 0, 0)); }
@@ -99,12 +106,17 @@ bool SettingsWorkspaces::OnKillActive() { return !RefuseEmpty(); }
 LONG SettingsWorkspaces::OnApply() {
   if (RefuseEmpty()) return PSNRET_INVALID_NOCHANGEPAGE;
   std::vector<std::string> names;
+  // The manager moves each workspace's windows with it: where each row came from.
+  std::vector<int32_t> origins;
   const int count = RowCount();
   for (int row = 0; row < count && static_cast<int>(names.size()) < kMaxWorkspaces; ++row) {
     const size_t index = static_cast<size_t>(SendMessageA(List(), LB_GETITEMDATA, row, 0));
-    if (index < pageNames_.size()) names.push_back(pageNames_[index]);
+    if (index >= pageNames_.size()) continue;
+    names.push_back(pageNames_[index]);
+    origins.push_back(index < startCount_ ? static_cast<int32_t>(index) : -1);
   }
   working_.Workspaces = names;
+  working_.WorkspaceOrigins = origins;
   return PSNRET_NOERROR;
 }
 

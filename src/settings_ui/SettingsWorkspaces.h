@@ -1,6 +1,7 @@
 // The "Workspaces" page: adds, renames, removes and reorders the workspace names
-// and writes them into the sheet's working copy at OK. The windows of a workspace
-// stay with its position; only the names move.
+// and writes them into the sheet's working copy at OK, with the position each
+// entry had before (WorkspaceOrigins), so that the windows of a workspace move with
+// it.
 #pragma once
 
 #include <string>
@@ -45,4 +46,5 @@ class SettingsWorkspaces : public win::PropertyPage {
 
   Settings& working_;
   std::vector<std::string> pageNames_;
+  size_t startCount_;  // pageNames_ up to here are the workspaces the page started with
 };

@@ -33,13 +33,9 @@ struct HookThread {
   bool maskAltRelease = false;
 };
 
-// Windows rolled with the mouse, apart from the roll command's. A rolled window
-// outlives the hook thread of the moment (the trigger off and on again), so the
-// records do too; only the running hook thread touches them.
-RollStore& MouseRolls() {
-  static RollStore rolls;
-  return rolls;
-}
+// The process's one roll store: a window rolled with the mouse unrolls with the
+// roll command or the Handy menu, and the other way round.
+RollStore& MouseRolls() { return SharedRollStore(); }
 
 HookThread* g_hook = nullptr;
 LONG g_taken = 0;  // one hook thread per process

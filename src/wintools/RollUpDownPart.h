@@ -1,5 +1,6 @@
 // The feature part "RollUpDown": rolls the active window up, or down again, when
-// the roll command has run. The Handy menu uses its store too.
+// the roll command has run. Its store is the process's one roll store, which the
+// Handy menu and the mouse use too.
 #pragma once
 
 #include "app/IApplicationPart.h"
@@ -7,9 +8,9 @@
 
 class RollUpDownPart : public IApplicationPart {
  public:
-  // Rolled windows stay rolled when the program ends: Start, Stop and
-  // ApplySettings have nothing to do.
+  // The program lets go: every rolled window gets its size back.
+  void Stop() override;
   void OnCommandExecuted(const BaseCommand& command) override;
 
-  RollStore store;
+  RollStore& store = SharedRollStore();
 };

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "win/WindowRequests.h"
+#include "wintools/RollStore.h"
 
 namespace {
 
@@ -18,11 +19,13 @@ std::terminate_handler g_previousTerminate = nullptr;
 
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
   ShowWindowsRecordedForCrash();
+  UnrollWindowsForCrash();
   return g_previousFilter ? g_previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 void OnTerminate() {
   ShowWindowsRecordedForCrash();
+  UnrollWindowsForCrash();
   if (g_previousTerminate) g_previousTerminate();
   std::abort();
 }

@@ -1,7 +1,8 @@
-// Shows the windows that workspaces keep hidden when the process dies of an
-// unhandled exception or through std::terminate, so a crash loses no window. The
-// state file beside the settings is left as it is: the next start checks each of
-// its entries, and it may name windows the handlers could not reach.
+// Shows the windows that workspaces keep hidden, and unrolls the rolled ones, when
+// the process dies of an unhandled exception or through std::terminate, so a crash
+// loses no window. The state file beside the settings is left as it is: the next
+// start checks each of its entries, and it may name windows the handlers could not
+// reach.
 #pragma once
 
 #include <windows.h>

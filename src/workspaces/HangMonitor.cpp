@@ -39,6 +39,10 @@ DWORD WINAPI HangMonitor(LPVOID param) {
     const win::KernelHandle mutex(CreateMutexA(nullptr, TRUE, name.c_str()));
     if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return;  // watched already
     WindowWishes& wishes = *task->wishes;
+    // The request that made the window a monitor's is still on its way: asked again
+    // at once, it would only queue up behind it (and a window that is slow, not
+    // hung, would go through the whole showing twice).
+    bool justAsked = true;
     for (;;) {
       WindowWish wish;
       const bool hasWish = wishes.Get(task->window, wish);
@@ -49,7 +53,9 @@ DWORD WINAPI HangMonitor(LPVOID param) {
         if (hasWish && visible == wish.visible) wishes.Settle(task->window, wish.generation);
         return;
       }
-      if (!wishes.RequestNoWait(task->window, step.visible)) return;
+      // Refused while the state file does not list the window yet: asked again later.
+      if (!justAsked && !wishes.RequestNoWait(task->window, step.visible) && wishes.Stopped()) return;
+      justAsked = false;
       Sleep(kMonitorPeriodMs);
     }
   });

@@ -344,8 +344,10 @@ void MoveToDialog::DrawWindowList(HDC dc) {
 
   // Its own windows and the sticky ones, ascending by handle, each once; windows
   // that are gone take no row.
-  std::set<HWND> listed(workspace->windows.begin(), workspace->windows.end());
-  listed.insert(desktops_.StickyWindows().begin(), desktops_.StickyWindows().end());
+  const WindowList own = desktops_.WindowsOf(selected_);
+  const std::set<HWND> sticky = desktops_.StickyWindows();
+  std::set<HWND> listed(own.begin(), own.end());
+  listed.insert(sticky.begin(), sticky.end());
   const size_t fit = LayoutChooserList(width_, height_, listed.size()).rows.size();
   std::vector<HWND> alive;
   for (HWND window : listed) {
@@ -366,7 +368,7 @@ void MoveToDialog::DrawWindowList(HDC dc) {
     SetTextColor(dc, kDarkGrey);
     Text(dc, kOverflow, list.overflowRow, kRowFormat);
   }
-  if (workspace->windows.empty()) {
+  if (own.empty()) {
     SetTextColor(dc, kDarkGrey);
     Text(dc, kEmpty, ChooserEmptyTextRect(width_, height_), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }

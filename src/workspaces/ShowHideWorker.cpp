@@ -9,8 +9,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/UserNotice.h"
 #include "win/Barrier.h"
 #include "win/Handles.h"
+#include "wintools/RollStore.h"
 #include "workspaces/HangMonitor.h"
 #include "workspaces/HiddenWindowsFile.h"
 
@@ -20,6 +22,10 @@ const size_t kFirstLanes = 2;
 // How often the worker looks whether a lane is still getting on.
 const DWORD kLaneCheckMs = 50;
 const SIZE_T kThreadStack = 256 * 1024;
+// A state file that could not be written is tried again after this, then after
+// twice as long each time, up to the longest pause.
+const DWORD kFirstRetryMs = 1000;
+const DWORD kLongestRetryMs = 30000;
 
 DWORD ThreadOf(HWND window) { return GetWindowThreadProcessId(window, nullptr); }
 
@@ -73,6 +79,16 @@ std::vector<HWND> VisibleOf(const std::vector<HWND>& windows) {
     if (IsVisible(window)) visible.push_back(window);
   }
   return visible;
+}
+
+// Brings the remembered window to the front, unless it is gone or wanted hidden by
+// now. The window system does not wait for the window's thread to do it.
+void Activate(WindowWishes& wishes, HWND window) {
+  WindowWish wish;
+  if (!IsWindow(window) || (wishes.Get(window, wish) && !wish.visible)) return;
+  if (!wishes.BeginRequest()) return;
+  SetForegroundWindow(window);
+  wishes.EndRequest();
 }
 
 // One thing a lane does.
@@ -207,7 +223,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
           Restack(task);
           break;
         case LaneStep::Activate:
-          Activate(step.window);
+          Activate(*wishes_, step.window);
           break;
       }
     }
@@ -273,7 +289,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
   void Change(LaneTask& task, const LaneStep& step) {
     if (!wishes_->IsCurrent(step.window, step.generation)) return;  // a newer wish overtook it
     const bool answers = task.Answers(step.window, step.thread);
-    if (!wishes_->BeginRequest()) return;
+    if (!(step.visible ? wishes_->BeginRequest() : wishes_->BeginHide(step.window))) return;
     const int command = step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE;
     if (answers) {
       ShowWindow(step.window, command);
@@ -295,14 +311,6 @@ class Lane : public std::enable_shared_from_this<Lane> {
   // again once they have (see the owed restack).
   void Restack(LaneTask& task) {
     PutInOrder(VisibleOf(task.stacking), [&](HWND w) { return !task.Answers(w, ThreadOf(w)); }, *wishes_);
-  }
-
-  void Activate(HWND window) {
-    WindowWish wish;
-    if (!IsWindow(window) || (wishes_->Get(window, wish) && !wish.visible)) return;
-    if (!wishes_->BeginRequest()) return;
-    SetForegroundWindow(window);
-    wishes_->EndRequest();
   }
 
   static thread_local Lane* t_lane;  // the lane of this thread, for OnAnswer
@@ -330,15 +338,19 @@ struct PendingRequest {
 }  // namespace
 
 struct ShowHideWorker::Core {
-  Core(std::shared_ptr<WindowWishes> w, std::string file) : wishes(std::move(w)), stateFile(std::move(file)) {}
+  Core(std::shared_ptr<WindowWishes> w, std::string file, HWND notices)
+      : wishes(std::move(w)), stateFile(std::move(file)), noticeWindow(notices) {}
 
   std::shared_ptr<WindowWishes> wishes;
   const std::string stateFile;
+  const HWND noticeWindow;
 
-  mutable std::mutex lock;  // guards the three below
+  mutable std::mutex lock;  // guards the five below
   std::deque<ShowHideJob> jobs;
   bool busy = false;
   bool exiting = false;
+  bool rollsChanged = false;
+  size_t pendingCount = 0;  // pending.size(), for Idle
   win::KernelHandle wake{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
   win::KernelHandle exit{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 
@@ -350,6 +362,13 @@ struct ShowHideWorker::Core {
   std::unordered_set<DWORD> silent;           // threads that did not answer their last probe
   std::unordered_map<HWND, unsigned> rank;    // where each window was in the stacking when hidden
   unsigned nextRank = 0;
+  // The state file: the hidden windows it is to list, and how its writing goes.
+  std::vector<HWND> listed;
+  bool writtenOnce = false;
+  bool failing = false;
+  DWORD retryAt = 0;
+  DWORD retryPause = kFirstRetryMs;
+  bool warned = false;
   // The last job's stacking, looked after until the bound has passed: shows asked
   // for without waiting come up on top when they come about, and the window system
   // may still move windows it has just shown (Wine does, some 30 ms later).
@@ -375,6 +394,7 @@ struct ShowHideWorker::Core {
       if (Exiting()) break;
       CheckPending();
       win::Guarded([&] { RestackOwed(); });
+      win::Guarded([&] { RecordWhenDue(); });
       for (;;) {
         ShowHideJob job;
         {
@@ -391,6 +411,7 @@ struct ShowHideWorker::Core {
         win::Guarded([&] { Execute(job); });
         win::Guarded([&] { CheckPending(); });
         win::Guarded([&] { RestackOwed(); });
+        win::Guarded([&] { RecordWhenDue(); });
       }
     }
     for (auto& lane : lanes) lane->Retire();
@@ -448,7 +469,7 @@ struct ShowHideWorker::Core {
     // The state file is written while the lane asks the threads; nothing is
     // hidden before it is written.
     auto record = [&] {
-      if (job.recordBefore) WriteState(job.before);
+      if (job.recordBefore) Record(job.before);
     };
     if (!hiding.empty()) {
       if (!RunOnLane(hiding, nullptr, probes, record)) return;
@@ -464,8 +485,7 @@ struct ShowHideWorker::Core {
       if (owed.stacking.size() < 2) owed.stacking.clear();
     }
 
-    // A switch to an empty workspace leaves the list as it was written before.
-    if (job.recordAfter && !(job.recordBefore && job.after == job.before)) WriteState(job.after);
+    if (job.recordAfter) Record(job.after);
     ForgetGoneWindows();
   }
 
@@ -563,6 +583,9 @@ struct ShowHideWorker::Core {
     }
     for (size_t i = first; i < task.steps.size(); ++i) {
       const LaneStep& step = task.steps[i];
+      // The window to activate still is, or another one takes activation and the
+      // stacking owed to the job is given up as the user's doing.
+      if (step.kind == LaneStep::Activate && (i > first || !firstUnderWay)) Activate(*wishes, step.window);
       if (step.kind != LaneStep::Change || !wishes->IsCurrent(step.window, step.generation)) continue;
       if (i > first || !firstUnderWay) wishes->RequestNoWait(step.window, step.visible);
       pending.push_back({step.window, step.visible, step.generation, deadline});
@@ -570,9 +593,13 @@ struct ShowHideWorker::Core {
   }
 
   DWORD MsUntilNextDeadline() const {
-    if (pending.empty() && owed.stacking.empty()) return INFINITE;
+    if (pending.empty() && owed.stacking.empty() && !failing) return INFINITE;
     const DWORD now = GetTickCount();
     DWORD soonest = owed.stacking.empty() ? INFINITE : kLaneCheckMs;
+    if (failing) {
+      const LONG left = static_cast<LONG>(retryAt - now);
+      soonest = std::min(soonest, left > 0 ? static_cast<DWORD>(left) : 0);
+    }
     for (const PendingRequest& p : pending) {
       const LONG left = static_cast<LONG>(p.deadline - now);
       const DWORD ms = left > 0 ? static_cast<DWORD>(left) : 0;
@@ -597,6 +624,8 @@ struct ShowHideWorker::Core {
       }
     }
     pending.swap(still);
+    std::lock_guard<std::mutex> guard(lock);
+    pendingCount = pending.size();
   }
 
   // Until the bound has passed, once every window of the owed stacking that is to
@@ -624,25 +653,102 @@ struct ShowHideWorker::Core {
     if (late) owed.stacking.clear();
   }
 
+  // The state file is to list these windows from now on, and those it lists that
+  // a request of ours may still leave hidden: wanted hidden, or wanted visible but
+  // not yet seen so (a newer job overtook the show, or the window is hung).
+  void Record(const std::vector<HWND>& windows) {
+    std::vector<HWND> next = windows;
+    std::unordered_set<HWND> seen(next.begin(), next.end());
+    for (HWND window : listed) {
+      WindowWish wish;
+      if (seen.count(window) || !IsWindow(window) || !wishes->Get(window, wish)) continue;
+      if (wish.visible && wish.settled) continue;
+      next.push_back(window);
+      seen.insert(window);
+    }
+    const bool same = writtenOnce && std::unordered_set<HWND>(listed.begin(), listed.end()) == seen;
+    listed.swap(next);
+    bool rolls;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      rolls = rollsChanged;
+      rollsChanged = false;
+    }
+    // While the file cannot be written, it is tried again on its own schedule.
+    if ((same && !rolls) || failing) return;
+    Write();
+  }
+
+  // A write asked for by the roll store, or a retry whose time has come.
+  void RecordWhenDue() {
+    bool rolls;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      rolls = rollsChanged;
+      rollsChanged = false;
+    }
+    if (failing ? static_cast<LONG>(GetTickCount() - retryAt) >= 0 : rolls) Write();
+  }
+
   // Counted as a request: none starts once the manager has stopped, so a stop's
   // own last word on the file is never written over.
-  void WriteState(const std::vector<HWND>& windows) {
+  void Write() {
     if (stateFile.empty() || !wishes->BeginRequest()) return;
     struct Ending {
       WindowWishes& wishes;
       ~Ending() { wishes.EndRequest(); }
     } ending{*wishes};
-    std::vector<HiddenWindow> records;
-    records.reserve(windows.size());
-    for (HWND window : windows) {
-      auto it = described.find(window);
-      if (it == described.end()) {
-        if (!IsWindow(window)) continue;
-        it = described.emplace(window, DescribeWindow(window)).first;
-      }
-      records.push_back(it->second);
+    std::vector<HiddenWindow> hidden;
+    hidden.reserve(listed.size());
+    for (HWND window : listed) {
+      if (const HiddenWindow* record = Described(window)) hidden.push_back(*record);
     }
-    SaveHiddenWindows(stateFile, records);
+    std::vector<RolledWindow> rolled;
+    for (const RollRecord& r : SharedRollStore().Records()) {
+      const HiddenWindow* record = Described(r.window);
+      if (!record) continue;
+      rolled.push_back({*record, {r.before.right - r.before.left, r.before.bottom - r.before.top},
+                        {r.rolled.right - r.rolled.left, r.rolled.bottom - r.rolled.top}});
+    }
+    if (SaveHiddenWindows(stateFile, hidden, rolled)) {
+      writtenOnce = true;
+      failing = false;
+      retryPause = kFirstRetryMs;
+      wishes->Recorded(listed);
+      return;
+    }
+    const DWORD error = GetLastError();
+    // Hiding goes on without the file rather than not at all; a crash or a kill
+    // would now strand the hidden windows, so the user hears of it.
+    wishes->NotRecorded();
+    failing = true;
+    retryAt = GetTickCount() + retryPause;
+    retryPause = std::min(retryPause * 2, kLongestRetryMs);
+    if (!warned) {
+      warned = true;
+      PostUserNotice(noticeWindow, "Hidden windows cannot be recorded", CannotRecordText(error));
+    }
+  }
+
+  std::string CannotRecordText(DWORD error) const {
+    char reason[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
+                   sizeof(reason), nullptr);
+    std::string text = reason;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    if (text.empty()) text = "error " + std::to_string(error);
+    return "Hidden windows cannot be recorded in " + stateFile + ": " + text +
+           ". Should Quintessador end unexpectedly, the windows of other workspaces would stay hidden.";
+  }
+
+  // The record of a window, made once while it lives; nullptr for one that is gone.
+  const HiddenWindow* Described(HWND window) {
+    auto it = described.find(window);
+    if (it == described.end()) {
+      if (!IsWindow(window)) return nullptr;
+      it = described.emplace(window, DescribeWindow(window)).first;
+    }
+    return &it->second;
   }
 
   // A window's thread, process and class do not change while it lives. Entries of
@@ -659,14 +765,17 @@ struct ShowHideWorker::Core {
   }
 };
 
-ShowHideWorker::ShowHideWorker(std::shared_ptr<WindowWishes> wishes, std::string stateFile)
-    : core_(std::make_shared<Core>(std::move(wishes), std::move(stateFile))) {
+ShowHideWorker::ShowHideWorker(std::shared_ptr<WindowWishes> wishes, std::string stateFile, HWND noticeWindow)
+    : core_(std::make_shared<Core>(std::move(wishes), std::move(stateFile), noticeWindow)) {
+  // With a file to keep, nothing is hidden before it lists the window.
+  if (!core_->stateFile.empty()) core_->wishes->Recorded({});
   auto* core = new std::shared_ptr<Core>(core_);
   const win::KernelHandle thread(
       CreateThread(nullptr, kThreadStack, &Core::Main, core, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (!thread) {
     delete core;
     threadless_ = true;
+    core_->wishes->NotRecorded();  // nothing writes the file
   }
 }
 
@@ -697,5 +806,16 @@ void ShowHideWorker::Submit(ShowHideJob job) {
 
 bool ShowHideWorker::Idle() const {
   std::lock_guard<std::mutex> guard(core_->lock);
-  return core_->jobs.empty() && !core_->busy;
+  return core_->jobs.empty() && !core_->busy && core_->pendingCount == 0;
+}
+
+std::function<void()> ShowHideWorker::RollsChanged() const {
+  std::shared_ptr<Core> core = core_;
+  return [core] {
+    {
+      std::lock_guard<std::mutex> guard(core->lock);
+      core->rollsChanged = true;
+    }
+    SetEvent(core->wake);
+  };
 }

@@ -2,7 +2,8 @@
 // and shows windows, so the GUI thread never waits on another application. Jobs
 // run one after another in the order they were handed over. Within a job:
 //
-//   1. the state file is written (the windows about to disappear are in it);
+//   1. the state file is written (the windows about to disappear are in it; no
+//      window is hidden, by the job, a lane or a monitor, before the file lists it);
 //   2. the thread of every window concerned is asked, once and all at the same
 //      time, whether it answers (WM_NULL with a short bound): windows of answering
 //      threads get the synchronous request, which is done when it returns; the
@@ -14,7 +15,12 @@
 //      order), each without activation; the stacking order they had when hidden
 //      is put back if the showing changed it, and the remembered window is
 //      activated;
-//   5. the state file is written again.
+//   5. the state file is written again: the windows kept hidden now, and those a
+//      request of ours may still leave hidden.
+//
+// The file also lists the rolled windows, written again whenever the roll store
+// changes. A write that fails is retried, sooner and then less often; meanwhile
+// windows are hidden all the same, and the user is told once.
 //
 // A request that a newer wish has overtaken is not made. A window that has not
 // changed 1050 ms after it was asked is handed to a monitor (HangMonitor.h). A lane
@@ -24,6 +30,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,15 +56,19 @@ struct ShowHideJob {
 class ShowHideWorker {
  public:
   // stateFile: the file that lists the windows kept hidden; empty for none.
-  ShowHideWorker(std::shared_ptr<WindowWishes> wishes, std::string stateFile);
+  // noticeWindow: the window told of notices for the user (UserNotice.h).
+  ShowHideWorker(std::shared_ptr<WindowWishes> wishes, std::string stateFile, HWND noticeWindow = nullptr);
   // Ends the thread without waiting on any window; a lane still stuck ends by itself.
   ~ShowHideWorker();
   ShowHideWorker(const ShowHideWorker&) = delete;
   ShowHideWorker& operator=(const ShowHideWorker&) = delete;
 
   void Submit(ShowHideJob job);
-  // No job waiting or under way.
+  // No job waiting or under way, and no request waiting for its outcome.
   bool Idle() const;
+  // Asks for the state file to be written again soon, with the rolled windows as
+  // they are then. Any thread; returns at once; callable after the worker is gone.
+  std::function<void()> RollsChanged() const;
 
   struct Core;
 

@@ -1,11 +1,12 @@
 #include "workspaces/VirtualDesktopPart.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "app/Application.h"
 #include "settings/Settings.h"
 #include "win/WindowRequests.h"
+#include "wintools/RollStore.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/HiddenWindowsFile.h"
 #include "workspaces/ShowHideWorker.h"
@@ -28,16 +29,24 @@ void VirtualDesktopPart::SetStateFilePath(const std::string& path) {
   stateFileChosen_ = true;
 }
 
+void VirtualDesktopPart::SetNoticeWindow(HWND window) {
+  noticeWindow_ = window;
+  noticeWindowChosen_ = true;
+}
+
 void VirtualDesktopPart::Start(const Settings& settings) {
   if (!stateFileChosen_) stateFile_ = HiddenWindowsFilePath(Application::Instance().settingsPath);
+  if (!noticeWindowChosen_) noticeWindow_ = Application::Instance().mainWindow;
   // Monitors and lanes of an earlier run keep the wishes they had.
   wishes_ = std::make_shared<WindowWishes>();
-  worker_ = std::make_unique<ShowHideWorker>(wishes_, stateFile_);
+  worker_ = std::make_unique<ShowHideWorker>(wishes_, stateFile_, noticeWindow_);
+  // Rolled windows are in the state file too.
+  SharedRollStore().SetListener(worker_->RollsChanged());
   // Windows a killed run left hidden come back first.
   restored_ = RestoreHiddenWindows(stateFile_);
 
   workspaces_.clear();
-  stickyWindows_.clear();
+  record_.Clear();
   for (const std::string& name : settings.Workspaces) {
     Workspace workspace;
     workspace.name = name;
@@ -47,18 +56,15 @@ void VirtualDesktopPart::Start(const Settings& settings) {
   started_ = true;
   ArmCrashGuard();
   if (workspaces_.empty()) return;
-  Workspace& first = workspaces_[0];
   // Without the taskbar's order: the workspace is captured again, taskbar and all,
   // when it is left, and a shell that hangs or lies never keeps the program from
   // coming up.
-  CaptureWorkspace(first, ButtonOrder::Ignore);
+  CaptureWorkspace(0, ButtonOrder::Ignore);
   // The restored windows of other applications may not have shown themselves yet:
   // they are the first workspace's all the same, and shown once more in order.
-  WindowList restored;
   for (HWND window : restored_) {
-    if (IsWindow(window) && !Contains(first.windows, window)) restored.push_back(window);
+    if (IsWindow(window) && record_.WorkspaceOf(window) != 0) record_.Place(window, 0);
   }
-  first.windows.insert(first.windows.end(), restored.begin(), restored.end());
   ShowHideJob job;
   Show(job, restored_);
   Submit(job);
@@ -66,11 +72,17 @@ void VirtualDesktopPart::Start(const Settings& settings) {
 
 void VirtualDesktopPart::Stop() {
   // No request is made after this one, so the showing below is the last word.
+  if (started_) SharedRollStore().SetListener(nullptr);
   wishes_->Stop(kStopBoundMs);
   worker_.reset();
-  for (Workspace& workspace : workspaces_) {
-    for (HWND window : workspace.windows) win::ShowWindowNoWait(window, SW_SHOW);
-    if (workspace.activeWindow && IsWindow(workspace.activeWindow)) SetForegroundWindow(workspace.activeWindow);
+  for (unsigned i = 0; i < workspaces_.size(); ++i) {
+    for (HWND window : record_.WindowsOf(i)) win::ShowWindowNoWait(window, SW_SHOW);
+    HWND active = workspaces_[i].activeWindow;
+    if (active && IsWindow(active)) SetForegroundWindow(active);
+  }
+  // A sticky window on no workspace may still wait for the show that made it sticky.
+  for (HWND window : record_.StickyWindows()) {
+    if (record_.WorkspaceOf(window) == WorkspaceRecord::kNoWorkspace) win::ShowWindowNoWait(window, SW_SHOW);
   }
   currentIndex_ = 0;
   if (started_) {
@@ -80,48 +92,74 @@ void VirtualDesktopPart::Stop() {
   started_ = false;
 }
 
-void VirtualDesktopPart::ApplySettings(const Settings& current, const Settings& updated) {
-  // Matched by position. The workspaces this object has are the old count; they
-  // are as many as current's names unless the part was never started.
-  const size_t oldCount = workspaces_.size();
+std::vector<unsigned> VirtualDesktopPart::NewPositions(size_t oldCount, const Settings& updated) {
+  const size_t newCount = updated.Workspaces.size();
+  const std::vector<int32_t>& origins = updated.WorkspaceOrigins;
+  std::vector<unsigned> positions(oldCount, WorkspaceRecord::kNoWorkspace);
+  bool fits = origins.size() == newCount;
+  for (size_t i = 0; fits && i < newCount; ++i) {
+    const int32_t from = origins[i];
+    if (from < 0) continue;  // a new workspace
+    fits = static_cast<size_t>(from) < oldCount && positions[from] == WorkspaceRecord::kNoWorkspace;
+    if (fits) positions[from] = static_cast<unsigned>(i);
+  }
+  if (fits) return positions;
+  // Matched by position: renaming or deleting a name in the middle leaves the
+  // windows where they are by position.
+  positions.assign(oldCount, WorkspaceRecord::kNoWorkspace);
+  for (size_t i = 0; i < oldCount && i < newCount; ++i) positions[i] = static_cast<unsigned>(i);
+  return positions;
+}
+
+void VirtualDesktopPart::ApplySettings(const Settings&, const Settings& updated) {
+  // The workspaces this object has are the old list; they are as many as current's
+  // names unless the part was never started.
   const size_t newCount = updated.Workspaces.size();
   if (newCount == 0) return;  // a record always names at least one workspace
-  if (newCount >= oldCount) {
-    for (size_t i = 0; i < oldCount; ++i) workspaces_[i].name = updated.Workspaces[i];
-    for (size_t i = oldCount; i < newCount; ++i) {
-      Workspace workspace;
-      workspace.name = updated.Workspaces[i];
-      workspaces_.push_back(workspace);
+  const unsigned last = static_cast<unsigned>(newCount - 1);
+  const unsigned kNone = WorkspaceRecord::kNoWorkspace;
+  std::vector<unsigned> to = NewPositions(workspaces_.size(), updated);
+
+  // The windows of the workspaces that go join the last one. When the one on screen
+  // goes, the switch goes first to the workspace that becomes the last one.
+  if (!workspaces_.empty() && to[currentIndex_] == kNone) {
+    auto becomesLast = std::find(to.begin(), to.end(), last);
+    if (becomesLast != to.end()) SwitchTo(static_cast<unsigned>(becomesLast - to.begin()));
+  }
+  const unsigned onScreen = workspaces_.empty() ? 0 : (to[currentIndex_] == kNone ? last : to[currentIndex_]);
+  WindowList joining;  // hidden windows that join the workspace on screen
+  if (onScreen == last) {
+    for (unsigned i = 0; i < to.size(); ++i) {
+      if (to[i] != kNone || i == currentIndex_) continue;
+      for (HWND window : record_.WindowsOf(i)) {
+        if (!record_.IsSticky(window)) joining.push_back(window);
+      }
     }
-    return;
   }
 
-  const unsigned last = static_cast<unsigned>(newCount - 1);
-  if (currentIndex_ >= newCount) SwitchTo(last);
-  WindowList merged;
-  for (size_t i = oldCount; i-- > last;) {
-    merged.insert(merged.end(), workspaces_[i].windows.begin(), workspaces_[i].windows.end());
+  std::vector<Workspace> renumbered(newCount);
+  for (unsigned i = 0; i < to.size(); ++i) {
+    if (to[i] != kNone) renumbered[to[i]].activeWindow = workspaces_[i].activeWindow;
   }
-  const size_t fromRemoved = merged.size() - workspaces_[last].windows.size();
-  for (size_t i = 0; i < newCount; ++i) workspaces_[i].name = updated.Workspaces[i];
-  workspaces_[last].windows = merged;
-  workspaces_.erase(workspaces_.begin() + newCount, workspaces_.end());
+  for (size_t i = 0; i < newCount; ++i) renumbered[i].name = updated.Workspaces[i];
+  record_.Renumber(to, last);
+  workspaces_.swap(renumbered);
+  currentIndex_ = onScreen;
+
+  // Left hidden they would drop out of every workspace at its next capture.
   ShowHideJob job;
-  if (currentIndex_ == last) {
-    // They join the workspace on screen; left hidden they would drop out of every
-    // list at its next capture.
-    Show(job, WindowList(merged.begin(), merged.begin() + fromRemoved));
-  }
+  Show(job, joining);
   Submit(job);
 }
 
 bool VirtualDesktopPart::SwitchTo(unsigned index) {
   if (workspaces_.empty() || index >= workspaces_.size() || index == currentIndex_) return false;
-  Workspace& leaving = workspaces_[currentIndex_];
-  CaptureWorkspace(leaving);
+  CaptureWorkspace(currentIndex_);
+  const Workspace& leaving = workspaces_[currentIndex_];
   const Workspace& target = workspaces_[index];
-  const SwitchPlan plan = PlanSwitch(leaving.windows, leaving.activeWindow, target.windows, target.activeWindow,
-                                     stacking_, [this](HWND window) { return IsSticky(window); });
+  const SwitchPlan plan =
+      PlanSwitch(record_.WindowsOf(currentIndex_), leaving.activeWindow, record_.WindowsOf(index), target.activeWindow,
+                 stacking_, [this](HWND window) { return IsSticky(window); });
   currentIndex_ = index;
   ShowHideJob job;
   Hide(job, plan.hide);
@@ -133,85 +171,82 @@ bool VirtualDesktopPart::SwitchTo(unsigned index) {
 }
 
 void VirtualDesktopPart::MoveWindowTo(unsigned index, HWND window) {
-  const unsigned current = currentIndex_;
-  if (index >= workspaces_.size() || index == current) return;
+  if (index >= workspaces_.size() || index == currentIndex_) return;
   if (IsSticky(window)) return;
-  EraseFirst(workspaces_[current].windows, window);
-  workspaces_[index].windows.push_back(window);
+  record_.Place(window, index);
   workspaces_[index].activeWindow = window;
-  // Written down before it disappears.
   ShowHideJob job;
   Hide(job, {window});
   Submit(job);
 }
 
 void VirtualDesktopPart::ToggleSticky(HWND window) {
-  if (stickyWindows_.insert(window).second) {
+  if (!IsSticky(window)) {
+    record_.SetSticky(window, true);
     // Visible everywhere from now on, also to a monitor that was hiding it.
     ShowHideJob job;
     Show(job, {window});
     Submit(job);
     return;
   }
-  stickyWindows_.erase(window);
-  for (Workspace& workspace : workspaces_) EraseFirst(workspace.windows, window);
+  // On no workspace until the next capture of the one on screen takes it.
+  record_.SetSticky(window, false);
+  ShowHideJob job;
+  Submit(job);
 }
 
-bool VirtualDesktopPart::IsSticky(HWND window) const { return stickyWindows_.count(window) != 0; }
+bool VirtualDesktopPart::IsSticky(HWND window) const { return record_.IsSticky(window); }
 
 bool VirtualDesktopPart::ReclaimWindow(HWND window) {
   if (IsSticky(window)) return false;
-  for (unsigned i = 0; i < workspaces_.size(); ++i) {
-    if (i == currentIndex_) continue;
-    if (Contains(workspaces_[i].windows, window)) {
-      MoveWindowTo(i, window);
-      return true;
-    }
-  }
-  return false;
-}
-
-void VirtualDesktopPart::ForgetWindow(HWND window) {
-  if (IsSticky(window)) return;
-  for (unsigned i = 0; i < workspaces_.size(); ++i) {
-    if (i != currentIndex_) EraseFirst(workspaces_[i].windows, window);
-  }
+  const unsigned home = record_.WorkspaceOf(window);
+  if (home >= workspaces_.size() || home == currentIndex_) return false;
+  // Hidden again where it belongs, and the window to activate when the user goes there.
+  workspaces_[home].activeWindow = window;
   ShowHideJob job;
+  Hide(job, {window});
   Submit(job);
+  return true;
 }
 
 Workspace* VirtualDesktopPart::GetWorkspace(unsigned index) {
   return index < workspaces_.size() ? &workspaces_[index] : nullptr;
 }
 
-void VirtualDesktopPart::CaptureWorkspace(Workspace& workspace, ButtonOrder order) {
+const Workspace* VirtualDesktopPart::GetWorkspace(unsigned index) const {
+  return index < workspaces_.size() ? &workspaces_[index] : nullptr;
+}
+
+void VirtualDesktopPart::CaptureWorkspace(unsigned index, ButtonOrder order) {
+  if (index >= workspaces_.size()) return;
+  Workspace& workspace = workspaces_[index];
   // Taken before the listing: a window the worker hides meanwhile is then either
   // still on its way out, or no longer listed.
   const std::unordered_map<HWND, WindowTransit> transits = wishes_->Unsettled();
   WindowList listed;
   ListDesktopWindows(listed, &stacking_, order);
-  const CapturedWorkspace captured =
-      CaptureOnLeaving(listed, GetActiveTopLevelWindow(), workspace.windows, workspace.activeWindow, [&](HWND window) {
+  const CapturedWorkspace captured = CaptureOnLeaving(
+      listed, GetActiveTopLevelWindow(), record_.WindowsOf(index), workspace.activeWindow, [&](HWND window) {
         auto it = transits.find(window);
         return it == transits.end() || !IsWindow(window) ? WindowTransit::None : it->second;
       });
-  workspace.windows = captured.windows;
+  // Windows that are gone leave the record; a new window may get the handle.
+  record_.DropIf([](HWND window) { return !IsWindow(window); });
+  record_.Capture(index, captured.windows);
   workspace.activeWindow = captured.activeWindow;
 }
 
 unsigned VirtualDesktopPart::WorkspaceCount() const { return static_cast<unsigned>(workspaces_.size()); }
 
-const std::set<HWND>& VirtualDesktopPart::StickyWindows() const { return stickyWindows_; }
-
 bool VirtualDesktopPart::Settled() const { return !worker_ || worker_->Idle(); }
 
 void VirtualDesktopPart::Submit(ShowHideJob& job) {
   if (!started_ || !worker_) return;
-  job.before = ListedWindows(nullptr);
+  job.before = record_.Placed();
   // Written before anything disappears; a job that hides nothing needs no list first.
   job.recordBefore = !job.hide.empty() || job.hideLast.window;
   job.recordAfter = true;
-  job.after = workspaces_.empty() ? job.before : ListedWindows(&workspaces_[currentIndex_]);
+  job.after = record_.Placed(currentIndex_);
   RecordWindowsForCrash(job.before);
   worker_->Submit(std::move(job));
 }
@@ -222,25 +257,4 @@ void VirtualDesktopPart::Show(ShowHideJob& job, const WindowList& windows) {
 
 void VirtualDesktopPart::Hide(ShowHideJob& job, const WindowList& windows) {
   for (HWND window : windows) job.hide.push_back({window, wishes_->Want(window, false)});
-}
-
-std::vector<HWND> VirtualDesktopPart::ListedWindows(const Workspace* except) const {
-  std::vector<HWND> windows;
-  std::unordered_set<HWND> seen;
-  for (const Workspace& workspace : workspaces_) {
-    if (&workspace == except) continue;
-    for (HWND window : workspace.windows) {
-      if (!IsSticky(window) && seen.insert(window).second) windows.push_back(window);
-    }
-  }
-  return windows;
-}
-
-void VirtualDesktopPart::EraseFirst(WindowList& windows, HWND window) {
-  auto it = std::find(windows.begin(), windows.end(), window);
-  if (it != windows.end()) windows.erase(it);
-}
-
-bool VirtualDesktopPart::Contains(const WindowList& windows, HWND window) {
-  return std::find(windows.begin(), windows.end(), window) != windows.end();
 }

@@ -15,6 +15,7 @@
 
 #include "app/IApplicationPart.h"
 #include "workspaces/WindowClassification.h"
+#include "workspaces/WorkspaceRecord.h"
 
 class ShowHideWorker;
 class WindowWishes;
@@ -22,7 +23,6 @@ struct ShowHideJob;
 
 struct Workspace {
   HWND activeWindow = nullptr;  // brought to the front when the workspace is shown
-  WindowList windows;           // in the order of showing
   std::string name;
 };
 
@@ -41,26 +41,33 @@ class VirtualDesktopPart : public IApplicationPart {
   void MoveWindowTo(unsigned index, HWND window);
   void ToggleSticky(HWND window);
   bool IsSticky(HWND window) const;
-  // Hides a window again that showed itself while its workspace is off screen.
+  // Hides a window again that showed itself while its workspace is off screen:
+  // only a window the record places on a workspace that is not on screen.
   bool ReclaimWindow(HWND window);
-  // Drops a window from the lists of every workspace that is not on screen.
-  void ForgetWindow(HWND window);
   // The workspace at index, or nullptr.
   Workspace* GetWorkspace(unsigned index);
-  // Records the desktop's present windows and active window into a workspace. The
-  // windows an earlier switch is still showing count as present; those it is still
-  // hiding do not.
-  void CaptureWorkspace(Workspace& workspace, ButtonOrder order = ButtonOrder::Read);
+  const Workspace* GetWorkspace(unsigned index) const;
+  // The windows of workspace index in the order of showing.
+  WindowList WindowsOf(unsigned index) const { return record_.WindowsOf(index); }
+  // The workspace a window belongs to, or WorkspaceRecord::kNoWorkspace.
+  unsigned WorkspaceOf(HWND window) const { return record_.WorkspaceOf(window); }
+  // Records the desktop's present windows and active window as workspace index's.
+  // The windows an earlier switch is still showing count as present; those it is
+  // still hiding do not.
+  void CaptureWorkspace(unsigned index, ButtonOrder order = ButtonOrder::Read);
 
   unsigned CurrentIndex() const { return currentIndex_; }
   unsigned WorkspaceCount() const;
-  const std::set<HWND>& StickyWindows() const;
+  std::set<HWND> StickyWindows() const { return record_.StickyWindows(); }
 
   // The file that lists the windows kept hidden, for a restart after a kill. By
   // default it lies beside the application's settings file; an empty path keeps
   // no file. Takes effect at the next Start.
   void SetStateFilePath(const std::string& path);
   const std::string& StateFilePath() const { return stateFile_; }
+  // The window told when the state file cannot be written (UserNotice.h); by
+  // default the application's main window. Takes effect at the next Start.
+  void SetNoticeWindow(HWND window);
   // The windows restored from the state file by the latest Start.
   const WindowList& RestoredWindows() const { return restored_; }
 
@@ -78,20 +85,20 @@ class VirtualDesktopPart : public IApplicationPart {
   // Wants the windows shown (after the ones already asked for) or hidden.
   void Show(ShowHideJob& job, const WindowList& windows);
   void Hide(ShowHideJob& job, const WindowList& windows);
-  // Every window of every workspace but the sticky ones, each once; with a
-  // workspace to leave out, the windows kept hidden while it is on screen.
-  std::vector<HWND> ListedWindows(const Workspace* except) const;
-  static void EraseFirst(WindowList& windows, HWND window);
-  static bool Contains(const WindowList& windows, HWND window);
+  // Where each workspace of the old list goes in the updated one (kNoWorkspace for
+  // one that goes), from the page's origins when they fit, else by position.
+  static std::vector<unsigned> NewPositions(size_t oldCount, const Settings& updated);
 
   std::vector<Workspace> workspaces_;
-  std::set<HWND> stickyWindows_;
+  WorkspaceRecord record_;
   WindowList stacking_;  // the desktop's Z order at the latest capture, the top first
   unsigned currentIndex_ = 0;
   std::shared_ptr<WindowWishes> wishes_;
   std::unique_ptr<ShowHideWorker> worker_;
   std::string stateFile_;
   bool stateFileChosen_ = false;
+  HWND noticeWindow_ = nullptr;
+  bool noticeWindowChosen_ = false;
   bool started_ = false;
   WindowList restored_;
 };

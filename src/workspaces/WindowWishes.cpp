@@ -76,6 +76,26 @@ bool WindowWishes::BeginRequest() {
   return true;
 }
 
+bool WindowWishes::BeginHide(HWND window) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (stopped_ || (recording_ && !recorded_.count(window))) return false;
+  ++requests_;
+  return true;
+}
+
+void WindowWishes::Recorded(const std::vector<HWND>& windows) {
+  std::lock_guard<std::mutex> guard(lock_);
+  recording_ = true;
+  recorded_.clear();
+  recorded_.insert(windows.begin(), windows.end());
+}
+
+void WindowWishes::NotRecorded() {
+  std::lock_guard<std::mutex> guard(lock_);
+  recording_ = false;
+  recorded_.clear();
+}
+
 void WindowWishes::EndRequest() {
   std::lock_guard<std::mutex> guard(lock_);
   --requests_;
@@ -107,7 +127,7 @@ bool WindowWishes::Stopped() const {
 }
 
 bool WindowWishes::RequestNoWait(HWND window, bool visible) {
-  if (!BeginRequest()) return false;
+  if (!(visible ? BeginRequest() : BeginHide(window))) return false;
   ShowWindowAsync(window, visible ? ShowCommandKeepingPlace(window) : SW_HIDE);
   EndRequest();
   return true;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The command that shows a hidden window where it was in the stacking order and
@@ -46,14 +47,24 @@ class WindowWishes {
 
   // Every request goes through these, so that none is made once Stop has begun: a
   // request either came before the manager's last showing of every window, or it
-  // is never made. Begin is false once stopped.
+  // is never made. Begin is false once stopped; BeginHide is false, too, for a
+  // window the state file does not list while it is kept (see Recorded).
   bool BeginRequest();
+  bool BeginHide(HWND window);
   void EndRequest();
+  // The state file lists exactly these windows now: from here on a window may be
+  // hidden only while the file lists it, so a kill at any moment finds every hidden
+  // window in it.
+  void Recorded(const std::vector<HWND>& windows);
+  // No state file is kept (none asked for, or it cannot be written): any window may
+  // be hidden.
+  void NotRecorded();
   // After this no request is made any more. Waits up to boundMs for requests under
   // way, while this thread keeps answering messages sent to its own windows.
   void Stop(DWORD boundMs);
   bool Stopped() const;
-  // An asynchronous request that nobody waits for; false, and nothing asked, once stopped.
+  // An asynchronous request that nobody waits for; false, and nothing asked, once
+  // stopped, or for a hide that the state file does not allow yet.
   bool RequestNoWait(HWND window, bool visible);
 
  private:
@@ -62,4 +73,6 @@ class WindowWishes {
   unsigned nextGeneration_ = 1;
   bool stopped_ = false;
   int requests_ = 0;
+  bool recording_ = false;
+  std::unordered_set<HWND> recorded_;
 };

@@ -2,9 +2,10 @@
 // (hiding every application window on the desktop), and on a signal dies of an
 // unhandled fault.
 //
-//   CrashingWorkspaces.exe STATE_FILE access|throw
-//     access  writes through a null pointer (an unhandled structured exception)
-//     throw   lets a C++ exception escape (std::terminate)
+//   CrashingWorkspaces.exe STATE_FILE access|throw [ROLL_TITLE]
+//     access      writes through a null pointer (an unhandled structured exception)
+//     throw       lets a C++ exception escape (std::terminate)
+//     ROLL_TITLE  the window of that title is rolled up first
 //
 // It waits for the event "QsCrashNow-<pid>" before it faults; exit code 20 when
 // the manager could not switch, 21 when the signal never came.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "wintools/RollStore.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/VirtualDesktopPart.h"
 
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
   app.settings.Workspaces = {"One", "Two"};
   app.virtualDesktops->SetStateFilePath(argv[1]);
   app.virtualDesktops->Start(app.settings);
+  if (argc > 3) {
+    if (HWND rolled = FindWindowA(nullptr, argv[3])) SharedRollStore().Toggle(rolled);
+  }
   if (!app.virtualDesktops->SwitchTo(1)) return 20;
 
   if (WaitForSingleObject(crashNow, 60000) != WAIT_OBJECT_0) return 21;

@@ -8,6 +8,9 @@
 //     --slow-show MS takes MS milliseconds over every showing of a window: an
 //                  application that is slow but alive
 //
+// While it runs it opens and closes windows, and stops answering for a while, when
+// a test posts it SampleCommands.h's message.
+//
 // Each window keeps, in its property "QsShowOrder", the process-wide sequence
 // number of its latest showing, so a test can tell in which order its windows
 // were shown. It is an ordinary application in all else: a bare Alt tap puts the
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "HelperWindows.h"
+#include "SampleCommands.h"
 #include "SampleStats.h"
 
 namespace {
@@ -30,6 +34,47 @@ const char kClass[] = "QsSampleWindow";
 int g_windows = 0;
 SampleStats* g_stats = nullptr;
 DWORD g_slowShowMs = 0;
+HINSTANCE g_instance = nullptr;
+std::string g_prefix = "Sample";
+std::vector<HWND> g_opened;  // by the test's command, the newest last
+int g_openedCount = 0;
+
+HWND MakeWindow(const std::string& title, int index) {
+  const int offset = (index % 20) * 24;
+  HWND hwnd = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW, 60 + offset, 40 + offset, 420, 280,
+                              nullptr, nullptr, g_instance, nullptr);
+  if (!hwnd) return nullptr;
+  ++g_windows;
+  ShowWindow(hwnd, SW_SHOW);
+  return hwnd;
+}
+
+void RunCommand(WPARAM command, LPARAM lParam) {
+  switch (command) {
+    case qs_helpers::kSampleOpen: {
+      ++g_openedCount;
+      if (HWND hwnd = MakeWindow(g_prefix + " opened " + std::to_string(g_openedCount), g_openedCount)) {
+        g_opened.push_back(hwnd);
+      }
+      break;
+    }
+    case qs_helpers::kSampleClose:
+      while (!g_opened.empty()) {
+        HWND hwnd = g_opened.back();
+        g_opened.pop_back();
+        if (IsWindow(hwnd)) {
+          DestroyWindow(hwnd);
+          break;
+        }
+      }
+      break;
+    case qs_helpers::kSampleHang:
+      Sleep(static_cast<DWORD>(lParam));
+      break;
+    default:
+      break;
+  }
+}
 
 void CountChange() {
   if (!g_stats) return;
@@ -49,6 +94,9 @@ void CountChange() {
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   qs_helpers::NoteCommonMessage(hwnd, msg, wParam);
   switch (msg) {
+    case qs_helpers::kSampleCommandMessage:
+      RunCommand(wParam, lParam);
+      return 0;
     case WM_SHOWWINDOW:
       if (wParam && g_slowShowMs) Sleep(g_slowShowMs);
       if (wParam) qs_helpers::NoteShowing(hwnd);
@@ -71,13 +119,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::vector<std::string> titles;
   int count = 0;
   const char* statsName = nullptr;
-  std::string prefix = "Sample";
   for (int i = 1; i < __argc; ++i) {
     const std::string arg = __argv[i];
     if (arg == "--count" && i + 1 < __argc) {
       count = std::atoi(__argv[++i]);
     } else if (arg == "--prefix" && i + 1 < __argc) {
-      prefix = __argv[++i];
+      g_prefix = __argv[++i];
     } else if (arg == "--stats" && i + 1 < __argc) {
       statsName = __argv[++i];
     } else if (arg == "--slow-show" && i + 1 < __argc) {
@@ -86,7 +133,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       titles.push_back(arg);
     }
   }
-  for (int i = 1; i <= count; ++i) titles.push_back(prefix + " " + std::to_string(i));
+  for (int i = 1; i <= count; ++i) titles.push_back(g_prefix + " " + std::to_string(i));
   if (titles.empty()) titles.push_back("Sample");
 
   if (statsName) {
@@ -95,17 +142,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (mapping) g_stats = static_cast<SampleStats*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
   }
 
+  g_instance = instance;
   qs_helpers::RegisterAppWindowClass(instance, kClass, SampleProc);
 
   int index = 0;
-  for (const std::string& title : titles) {
-    const int offset = (index++ % 20) * 24;
-    HWND hwnd = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW, 60 + offset, 40 + offset, 420,
-                                280, nullptr, nullptr, instance, nullptr);
-    if (!hwnd) continue;
-    ++g_windows;
-    ShowWindow(hwnd, SW_SHOW);
-  }
+  for (const std::string& title : titles) MakeWindow(title, index++);
   if (g_windows == 0) return 1;
   return qs_helpers::RunMessageLoop();
 }

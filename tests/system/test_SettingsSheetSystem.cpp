@@ -163,6 +163,21 @@ TEST_F(SettingsSheetSystem, PropertySheetMessagesFromOutsideAreDropped) {
 
 TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFileAndTheWorkspaces) {
   StartWithSample();
+  // A window on E-Mail and one on Entertainment besides the sample on Work.
+  HelperProcess mail, fun;
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  ASSERT_TRUE(mail.Start("SampleApp.exe", {"Mail sample"}));
+  const std::vector<HWND> mailWindows = mail.WaitForWindows(1);
+  ASSERT_EQ(mailWindows.size(), 1u);
+  WinKey('4');
+  ASSERT_TRUE(WaitFor([&] { return !AllHaveVisibility(mailWindows, true); }));
+  ASSERT_TRUE(fun.Start("SampleApp.exe", {"Fun sample"}));
+  const std::vector<HWND> funWindows = fun.WaitForWindows(1);
+  ASSERT_EQ(funWindows.size(), 1u);
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return SampleVisible() && AllHaveVisibility(funWindows, false); }));
+
   HWND sheet = OpenSheet(program);
   ASSERT_TRUE(sheet);
   HWND page = CurrentPage(sheet);
@@ -200,17 +215,19 @@ TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFil
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_EQ(SavedSettings().Workspaces, (std::vector<std::string>{"Internet", "Work", "Mail", "Games"}));
 
-  // The windows stay with the positions: the sample is still on the first workspace,
-  // and the second now carries the name "Work".
+  // The windows went with their workspaces: Work, on screen, is the second now; the
+  // renamed E-Mail the third; Entertainment's window joined the last one.
   EXPECT_TRUE(SampleVisible());
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  WinKey('3');
+  ASSERT_TRUE(WaitFor([&] { return !SampleVisible() && AllHaveVisibility(mailWindows, true); }));
   HWND popup = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (popup = program.FindVisibleWindow(kPopupClass)) != nullptr; }));
   const RECT r = notify_test::WindowRect(popup);
-  EXPECT_EQ(r.right - r.left, TextExtent("Lucida Sans", 23, "Work").cx + 50);
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return SampleVisible(); }));
+  EXPECT_EQ(r.right - r.left, TextExtent("Lucida Sans", 23, "Mail").cx + 50);
+  WinKey('4');
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(funWindows, true) && AllHaveVisibility(mailWindows, false); }));
+  WinKey('2');
+  EXPECT_TRUE(WaitFor([&] { return SampleVisible() && AllHaveVisibility(funWindows, false); }));
 }
 
 TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessages) {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../helpers/SampleCommands.h"
 #include "Harness.h"
 #include "resource.h"
 #include "workspaces/HangMonitor.h"
@@ -221,18 +223,67 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
 }
 
+// Hides the killed run asked of an application that was busy come about only after
+// the restart, when the windows are visible: they must not stay hidden once the
+// application has caught up.
+TEST_F(Workspaces, HidesLeftPendingByAKilledRunDoNotStrandTheWindows) {
+  HelperProcess app;
+  const std::vector<HWND> windows = Sample(app, {"Busy 1", "Busy 2"});
+  ASSERT_EQ(windows.size(), 2u);
+  {
+    ProgramProcess program;
+    ASSERT_TRUE(program.Start());
+    LetFocusSettle();
+    PostMessageA(windows[0], qs_helpers::kSampleCommandMessage, qs_helpers::kSampleHang, 3000);
+    Sleep(100);
+    // Pressed at once: settling the focus would wait for the busy application.
+    SendKeyCombination('2', false, false, false, true);
+    EXPECT_TRUE(WaitFor([&] {
+      std::set<HWND> listed;
+      for (const HiddenWindow& entry : ParseHiddenWindows(ReadFile(StateFile()))) listed.insert(entry.window);
+      return listed.count(windows[0]) && listed.count(windows[1]);
+    })) << "not in the state file";
+    // Asked, and handed to monitors once the bound passed without a change.
+    EXPECT_TRUE(WaitFor([&] { return MutexExists(HangMonitorMutexName(windows[1]).c_str()); }));
+    program.Kill();
+  }
+  ASSERT_TRUE(AllHaveVisibility(windows, true)) << "the application was not busy";
+  ProgramProcess again;
+  ASSERT_TRUE(again.Start());
+  ASSERT_TRUE(again.RoundTrip());
+  ASSERT_TRUE(RoundTripTo(windows[0]));
+  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  ASSERT_TRUE(RoundTripTo(windows[0]));
+  EXPECT_TRUE(AllHaveVisibility(windows, true));
+  EXPECT_TRUE(again.Quit());
+}
+
 // Quick taps while the windows of the last switch are still being shown must not
 // leave any of them behind on another workspace.
 TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
-  HelperProcess app;
+  HelperProcess app, markerApp;
   ASSERT_TRUE(app.Start("SampleApp.exe", {"--count", "10", "--prefix", "Quick"}));
   const std::vector<HWND> windows = app.WaitForWindows(10);
   ASSERT_EQ(windows.size(), 10u);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  WinKey('2');
+  // A window of the third workspace: the switches are carried out in order, so once
+  // it shows, every switch asked for before it has been.
+  WinKey('3');
   ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  const std::vector<HWND> marker = Sample(markerApp, {"Marker"});
+  ASSERT_EQ(marker.size(), 1u);
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, false); }));
   ASSERT_TRUE(program.RoundTrip());
+  // Whatever the program has asked of the windows so far, they have done; and no
+  // monitor is left that could still ask something later.
+  auto quiet = [&] {
+    for (HWND w : windows) {
+      if (!RoundTripTo(w) || MutexExists(HangMonitorMutexName(w).c_str())) return false;
+    }
+    return true;
+  };
 
   // Each tap a whole chord: Wine forgets modifiers held across a change of the
   // foreground window, and a switch changes it.
@@ -243,15 +294,14 @@ TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
     Sleep(15);
   }
   ASSERT_TRUE(program.RoundTrip());
-  // Whatever was still on its way has arrived once a window's bound has passed.
-  Sleep(kShowHideBoundMs + 500);
-  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace stayed on the second";
-  for (char digit : {'3', '4'}) {
-    WinKey(digit);
-    ASSERT_TRUE(program.RoundTrip());
-    Sleep(300);
-    EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace came up on workspace " << digit;
-  }
+  WinKey('3');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, true); }));
+  ASSERT_TRUE(quiet());
+  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace stayed on the second or came up on the third";
+  WinKey('4');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, false); }));
+  ASSERT_TRUE(quiet());
+  EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace came up on the fourth";
   WinKey('1');
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "not every window came back";
   EXPECT_TRUE(program.Quit());
@@ -283,6 +333,52 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
     WaitFor([&] { return (after = ProcessWindows(app.Pid(), nullptr, nullptr, true)) == before; }, 2000);
     EXPECT_EQ(after, before) << "round " << round;
   }
+  EXPECT_TRUE(program.Quit());
+}
+
+// The desktop's stacking order of these windows, the top first.
+std::vector<HWND> StackingOf(const std::vector<HWND>& windows) {
+  std::vector<HWND> all;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) all.push_back(w);
+  return OnlyThese(all, windows);
+}
+
+// One window takes longer to show than the switch waits for it, and comes up on top
+// when it does (it is maximized): the order is put back once it has.
+TEST_F(Workspaces, TheStackingOrderSurvivesARoundTripWithOneWindowSlowToShow) {
+  HelperProcess app, slowApp;
+  const std::vector<HWND> fast = Sample(app, {"Editor", "Mail", "Browser", "Terminal"});
+  ASSERT_EQ(fast.size(), 4u);
+  ASSERT_TRUE(slowApp.Start("SampleApp.exe", {"--slow-show", std::to_string(kShowHideBoundMs + 400), "Slow"}));
+  const std::vector<HWND> slow = slowApp.WaitForWindows(1);
+  ASSERT_EQ(slow.size(), 1u);
+  const std::vector<HWND> windows = {fast[0], fast[1], slow[0], fast[2], fast[3]};
+  ShowWindowAsync(slow[0], SW_MAXIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return IsZoomed(slow[0]) != FALSE; }));
+  // The slow one in the middle of the stack, the active window on top.
+  for (HWND w : {fast[2], slow[0], fast[0], fast[3], fast[1]}) {
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  Activate(fast[1]);
+  ProgramProcess program;
+  ASSERT_TRUE(program.Start());
+  for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
+  const std::vector<HWND> before = StackingOf(windows);
+
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(program.RoundTrip());
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  std::vector<HWND> after;
+  WaitFor([&] { return (after = StackingOf(windows)) == before; }, 3000);
+  EXPECT_EQ(after, before);
+  // Nothing comes later to undo it: the slow window is nobody's to watch, and each
+  // window has handled what it was sent.
+  EXPECT_TRUE(WaitFor([&] { return !MutexExists(HangMonitorMutexName(slow[0]).c_str()); }));
+  for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
+  EXPECT_EQ(StackingOf(windows), before);
+  EXPECT_TRUE(ForegroundIs(fast[1]));
   EXPECT_TRUE(program.Quit());
 }
 

@@ -23,15 +23,15 @@ TEST(CommandFactory, CreatesTheCommandOfEachIdentifierItHas) {
       {17, [](BaseCommand* c) { return dynamic_cast<SettingsCommand*>(c) != nullptr; }},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<BaseCommand> command = CommandFactory::Create(c.id);
+    std::unique_ptr<BaseCommand> command = CommandFactory::Create(c.id, {});
     ASSERT_NE(command, nullptr) << c.id;
     EXPECT_EQ(command->id, c.id);
     EXPECT_TRUE(c.isRightClass(command.get())) << c.id;
   }
-  auto settings = CommandFactory::Create(17);
+  auto settings = CommandFactory::Create(17, {});
   EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->page, 0);
   EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->command, NoCommandId);
-  for (int id : {-1, int(CommandCount), 1000}) EXPECT_EQ(CommandFactory::Create(id), nullptr) << id;
+  for (int id : {-1, int(CommandCount), 1000}) EXPECT_EQ(CommandFactory::Create(id, {}), nullptr) << id;
 }
 
 TEST(Commands, QuitPostsTheQuitMessageWithCodeOne) {

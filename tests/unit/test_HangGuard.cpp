@@ -63,7 +63,7 @@ class HungWindow : public testing::Test {
     settings_.Workspaces = {"One", "Two", "Three"};
     part_.Start(settings_);
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(Contains(part_.GetWorkspace(0)->windows, H()));
+    ASSERT_TRUE(Contains(part_.WindowsOf(0), H()));
   }
   void TearDown() override {
     hung_.Release();
@@ -130,13 +130,13 @@ TEST_F(HungWindow, FollowsTheManagerWhenItsWorkspaceIsMergedIntoTheOneOnScreen) 
   ASSERT_TRUE(hung_.Hang());
   ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WatchedSoon(H()));
-  ASSERT_TRUE(Contains(part_.GetWorkspace(2)->windows, H()));
+  ASSERT_TRUE(Contains(part_.WindowsOf(2), H()));
 
   Settings two;
   two.Workspaces = {"One", "Two"};
   part_.ApplySettings(settings_, two);
   settings_ = two;
-  ASSERT_TRUE(Contains(part_.GetWorkspace(1)->windows, H())) << "merged into the workspace on screen";
+  ASSERT_TRUE(Contains(part_.WindowsOf(1), H())) << "merged into the workspace on screen";
   hung_.Release();
   ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
@@ -144,7 +144,7 @@ TEST_F(HungWindow, FollowsTheManagerWhenItsWorkspaceIsMergedIntoTheOneOnScreen) 
   // On screen it belongs to the workspace, so the next capture keeps it.
   ASSERT_TRUE(SwitchWithin(0));
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(Contains(part_.GetWorkspace(1)->windows, H()));
+  EXPECT_TRUE(Contains(part_.WindowsOf(1), H()));
   EXPECT_FALSE(Visible(H()));
   // And the end shows it with the rest.
   part_.Stop();
@@ -175,12 +175,30 @@ TEST_F(HungWindow, IsNeverHiddenWaitedForOrWatchedWhenSticky) {
   ASSERT_TRUE(hung_.Hang());
   ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(responsive_, false); }));
+  // Settled: every request made is carried out or handed to a monitor by now.
   ASSERT_TRUE(Settle());
-  Sleep(kShowHideBoundMs + 200);  // past the bound a monitor would have started
   EXPECT_FALSE(Watched(H()));
   hung_.Release();
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_TRUE(Visible(H())) << "no hide request was left for it";
+}
+
+// Its monitor keeps asking it to hide; made sticky meanwhile, it is asked to show,
+// and stays visible once it wakes.
+TEST_F(HungWindow, MadeStickyWhileItsMonitorHidesItIsVisibleOnceItWakes) {
+  ASSERT_TRUE(hung_.Hang());
+  ASSERT_TRUE(SwitchWithin(1));
+  ASSERT_TRUE(WatchedSoon(H()));
+  part_.ToggleSticky(H());
+  ASSERT_TRUE(Settle());
+  hung_.Release();
+  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs)) << "its monitor did not end";
+  ASSERT_TRUE(hung_.RoundTrip());
+  EXPECT_TRUE(Visible(H()));
+  ASSERT_TRUE(SwitchWithin(2));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(hung_.RoundTrip());
+  EXPECT_TRUE(Visible(H())) << "sticky over the next switch";
 }
 
 TEST_F(HungWindow, DoesNotHoldUpStopWhichShowsItOnceItWakes) {
@@ -199,10 +217,10 @@ TEST_F(HungWindow, StaysVisibleAfterStopAlthoughItsMonitorWasStillHidingIt) {
   ASSERT_TRUE(SwitchWithin(1));
   ASSERT_TRUE(WatchedSoon(H()));
   ASSERT_TRUE(RunWithin(kBudgetMs, [&] { part_.Stop(); }));
-  // Long enough for a monitor that kept going to ask for another hide.
-  Sleep(1300);
+  // Its monitor ends by itself, the window still hung: one that kept going would
+  // go on asking for hides.
+  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs)) << "the monitor outlived the stop";
   hung_.Release();
-  ASSERT_TRUE(WaitFor([&] { return !Watched(H()); }, kBudgetMs));
   ASSERT_TRUE(hung_.RoundTrip());
   EXPECT_TRUE(Visible(H()));
 }
@@ -284,6 +302,38 @@ TEST_F(Monitor, AsksForTheWishedVisibilityAndSettlesIt) {
   wishes_->Want(window, true);
   ASSERT_TRUE(RunMonitor(window));
   EXPECT_TRUE(Visible(window));
+}
+
+// While a state file is kept, nothing hides a window before the file lists it: a
+// monitor keeps asking, refused, until the file does.
+TEST_F(Monitor, HidesAWindowOnlyOnceTheStateFileListsIt) {
+  TestWindow window("Watched"), other("Listed");
+  wishes_->Recorded({other.hwnd()});
+  EXPECT_FALSE(wishes_->RequestNoWait(window, false));
+  EXPECT_TRUE(wishes_->RequestNoWait(window, true)) << "showing needs no file";
+  EXPECT_TRUE(Visible(window));
+
+  wishes_->Want(window, false);
+  auto* task = new HangMonitorTask{window, wishes_};
+  HANDLE thread = CreateThread(nullptr, 0, &HangMonitor, task, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  // Past the monitor's first requests: still there, and still watched.
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 2500) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  EXPECT_TRUE(Visible(window)) << "hidden while the file did not list it";
+  EXPECT_TRUE(Watched(window));
+
+  wishes_->Recorded({window.hwnd(), other.hwnd()});
+  EXPECT_TRUE(WaitFor([&] { return !Visible(window) && !Watched(window); }, kBudgetMs));
+  EXPECT_EQ(WaitForSingleObject(thread, kBudgetMs), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  wishes_->NotRecorded();
+  EXPECT_TRUE(wishes_->RequestNoWait(other, false)) << "without a file any window may hide";
+  EXPECT_TRUE(WaitFor([&] { return !Visible(other); }, kBudgetMs));
 }
 
 TEST_F(Monitor, EndsAtOnceWhenTheWindowIsWatchedAlready) {

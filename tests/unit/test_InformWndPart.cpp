@@ -8,9 +8,7 @@
 
 #include "Harness.h"
 #include "NotifyProbes.h"
-#include "app/Application.h"
 #include "commands/BaseCommand.h"
-#include "commands/CommandFactory.h"
 #include "notify/InformWndPart.h"
 #include "settings/CommandNames.h"
 #include "workspaces/VirtualDesktopPart.h"
@@ -46,29 +44,22 @@ class InformWndPartTest : public testing::Test {
   }
   void TearDown() override {
     part.Stop();
-    if (desktops_) {
-      desktops_->Stop();
-      Application::Instance().virtualDesktops = previous_;
-    }
+    desktops_.Stop();
   }
 
-  // A workspace manager of this test's own, on workspace index, as the application's.
+  // The part's workspace manager started, on workspace index.
   void OnWorkspace(unsigned index) {
-    desktops_ = std::make_unique<VirtualDesktopPart>();
-    desktops_->SetStateFilePath("");
-    desktops_->Start(Enabled());
+    desktops_.SetStateFilePath("");
+    desktops_.Start(Enabled());
     if (index != 0) {
-      ASSERT_TRUE(desktops_->SwitchTo(index));
+      ASSERT_TRUE(desktops_.SwitchTo(index));
     }
-    previous_ = Application::Instance().virtualDesktops;
-    Application::Instance().virtualDesktops = desktops_.get();
   }
 
   bool Shown() { return part.Popup().IsWindow() && IsWindowVisible(part.Popup().hwnd()); }
 
-  InformWndPart part;
-  std::unique_ptr<VirtualDesktopPart> desktops_;
-  VirtualDesktopPart* previous_ = nullptr;
+  VirtualDesktopPart desktops_;
+  InformWndPart part{&desktops_};
 };
 
 TEST_F(InformWndPartTest, StartCreatesTheHiddenPopupOnlyWhenEnabled) {
@@ -77,7 +68,7 @@ TEST_F(InformWndPartTest, StartCreatesTheHiddenPopupOnlyWhenEnabled) {
   part.OnCommandExecuted(RanCommand(11));  // no window: nothing to show, nothing to fail
   EXPECT_FALSE(part.Popup().IsWindow());
 
-  InformWndPart enabled;
+  InformWndPart enabled(nullptr);
   enabled.Start(Enabled());
   ASSERT_TRUE(enabled.Popup().IsWindow());
   EXPECT_FALSE(IsWindowVisible(enabled.Popup().hwnd()));

@@ -159,7 +159,7 @@ class Chooser : public testing::Test {
   }
 
   bool Lists(unsigned index, HWND window) {
-    const WindowList& windows = desktops_->GetWorkspace(index)->windows;
+    const WindowList windows = desktops_->WindowsOf(index);
     return std::find(windows.begin(), windows.end(), window) != windows.end();
   }
   // Whether no workspace but the first lists the window.
@@ -175,7 +175,7 @@ class Chooser : public testing::Test {
 };
 
 TEST_F(Chooser, TheCommandNeedsASecondWorkspaceAndAnActiveApplicationWindow) {
-  ASSERT_NE(dynamic_cast<MoveToCommand*>(CommandFactory::Create(MoveToCommandId).get()), nullptr);
+  ASSERT_NE(dynamic_cast<MoveToCommand*>(CommandFactory::Create(MoveToCommandId, {}).get()), nullptr);
   TestWindow window("Alone");
   Start({"Only"});
   Activate(window);

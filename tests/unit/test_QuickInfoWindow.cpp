@@ -373,7 +373,7 @@ TEST_F(QuickInfoWindowTest, HiddenBySettingsChangesAndTheSettingsCommandOnly) {
   part_->OnCommandExecuted(quit);
   part_->OnCommandExecuted(minimize);
   EXPECT_TRUE(CardVisible());
-  SettingsCommand settings(0, NoCommandId);
+  SettingsCommand settings({}, 0, NoCommandId);
   part_->OnCommandExecuted(settings);
   EXPECT_FALSE(CardVisible());
   EXPECT_TRUE(card().IsWindow()) << "hidden, not destroyed";

@@ -96,6 +96,25 @@ TEST(RollStore, AWindowThatIsGoneIsNeitherRolledNorTouched) {
   EXPECT_EQ(store.Records().size(), 1u);
 }
 
+// At the end every strip gets its size back, one dragged elsewhere included; one the
+// user has resized since is left as it is.
+TEST(RollStore, UnrollAllGivesEveryStripItsSizeBack) {
+  TestWindow rolled("Rolled"), dragged("Dragged"), resized("Resized");
+  Place(rolled, 100, 100, 500, 400);
+  Place(dragged, 200, 150, 600, 300);
+  Place(resized, 50, 50, 300, 200);
+  RollStore store;
+  for (HWND w : {rolled.hwnd(), dragged.hwnd(), resized.hwnd()}) store.Toggle(w);
+  Place(dragged, 260, 180, 600, kStrip);
+  Place(resized, 50, 50, 300, 120);
+
+  store.UnrollAll();
+  EXPECT_TRUE(Is(rolled, 100, 100, 500, 400));
+  EXPECT_TRUE(Is(dragged, 260, 180, 600, 300));
+  EXPECT_TRUE(Is(resized, 50, 50, 300, 120));
+  EXPECT_TRUE(store.Records().empty());
+}
+
 // The roll command rolls the active window, the other commands do nothing here.
 TEST(RollUpDownPart, TheRollCommandTogglesTheActiveWindow) {
   TestWindow window("Active");
@@ -111,6 +130,13 @@ TEST(RollUpDownPart, TheRollCommandTogglesTheActiveWindow) {
   EXPECT_TRUE(Is(window, 150, 120, 500, kStrip));
   EXPECT_TRUE(part.store.IsRolled(window));
   part.OnCommandExecuted(roll);
+  EXPECT_TRUE(Is(window, 150, 120, 500, 400));
+
+  // The part's store is the process's, and the program's end unrolls.
+  EXPECT_EQ(&part.store, &SharedRollStore());
+  part.OnCommandExecuted(roll);
+  ASSERT_TRUE(Is(window, 150, 120, 500, kStrip));
+  part.Stop();
   EXPECT_TRUE(Is(window, 150, 120, 500, 400));
 }
 

@@ -244,6 +244,7 @@ TEST_F(SheetTest, UpAndDownMoveTheSelectedNameAndOkWritesTheNewOrder) {
   EXPECT_TRUE(downAtFirst);
   EXPECT_FALSE(upAtTop);
   EXPECT_EQ(working.Workspaces, (std::vector<std::string>{"Internet", "Work", "Entertainment", "E-Mail"}));
+  EXPECT_EQ(working.WorkspaceOrigins, (std::vector<int32_t>{2, 0, 3, 1})) << "where each workspace was";
 }
 
 TEST_F(SheetTest, AddProposesAFreeNameAndRefusesOneThatIsTakenOrWasRemoved) {
@@ -272,6 +273,7 @@ TEST_F(SheetTest, AddProposesAFreeNameAndRefusesOneThatIsTakenOrWasRemoved) {
   EXPECT_EQ(text, "This name already exists.\nEvery workspace needs a name of its own.");
   EXPECT_EQ(removedCaption, caption) << "a removed name stays taken while the sheet is open";
   EXPECT_EQ(working.Workspaces, (std::vector<std::string>{"Work", "E-Mail", "Internet", "Entertainment", "Games"}));
+  EXPECT_EQ(working.WorkspaceOrigins, (std::vector<int32_t>{0, 1, 2, 3, -1})) << "the added one is new";
 }
 
 TEST_F(SheetTest, TheProposalSkipsANameARowHoldsInAnyLetterCase) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/UserNotice.h"
 #include "settings/Settings.h"
 #include "workspaces/HiddenWindowsFile.h"
 
@@ -31,6 +32,45 @@ bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 int Count(const WindowList& list, HWND window) {
   return static_cast<int>(std::count(list.begin(), list.end(), window));
 }
+
+// Reads the state file at the very moment its window is hidden, as a kill at that
+// moment would leave it, and counts the hides at which the file did not list it.
+class HideWitness {
+ public:
+  HideWitness(HWND window, std::string stateFile) : window_(window), stateFile_(std::move(stateFile)) {
+    SetPropA(window_, kProperty, this);
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HideWitness::Proc)));
+  }
+  ~HideWitness() {
+    SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    RemovePropA(window_, kProperty);
+  }
+  HideWitness(const HideWitness&) = delete;
+  HideWitness& operator=(const HideWitness&) = delete;
+
+  int hides = 0;
+  int unlisted = 0;
+
+ private:
+  static constexpr char kProperty[] = "QsHideWitness";
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<HideWitness*>(GetPropA(hwnd, kProperty));
+    if (msg == WM_SHOWWINDOW && !wParam && lParam == 0) {
+      ++self->hides;
+      bool listed = false;
+      for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(self->stateFile_))) {
+        listed = listed || entry.window == hwnd;
+      }
+      if (!listed) ++self->unlisted;
+    }
+    return CallWindowProcA(self->original_, hwnd, msg, wParam, lParam);
+  }
+
+  HWND window_;
+  std::string stateFile_;
+  WNDPROC original_ = nullptr;
+};
 
 class Workspaces : public testing::Test {
  protected:
@@ -61,7 +101,7 @@ class Workspaces : public testing::Test {
   }
   // The entries of a list that are windows of this test, in list order.
   WindowList Ours(const WindowList& list) const { return qs::test::OnlyThese(list, ours_); }
-  WindowList OursIn(unsigned index) { return Ours(part_.GetWorkspace(index)->windows); }
+  WindowList OursIn(unsigned index) { return Ours(part_.WindowsOf(index)); }
   HWND Make(const std::string& title, DWORD exStyle = 0) {
     windows_.push_back(std::make_unique<TestWindow>(title, WS_OVERLAPPEDWINDOW, exStyle));
     ours_.push_back(windows_.back()->hwnd());
@@ -101,7 +141,7 @@ TEST_F(Workspaces, StartPutsEveryApplicationWindowIntoTheFirstWorkspace) {
   const char* names[] = {"Work", "E-Mail", "Internet"};
   for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(part_.GetWorkspace(i)->name, names[i]);
   for (unsigned i : {1u, 2u}) {
-    EXPECT_TRUE(part_.GetWorkspace(i)->windows.empty());
+    EXPECT_TRUE(part_.WindowsOf(i).empty());
     EXPECT_EQ(part_.GetWorkspace(i)->activeWindow, nullptr);
   }
   EXPECT_EQ(part_.GetWorkspace(3), nullptr);
@@ -189,7 +229,7 @@ TEST_F(Workspaces, MoveWindowToHidesItAndMakesItTheTargetsActiveWindow) {
 
   Move(2, w);
   EXPECT_FALSE(Visible(w));
-  EXPECT_EQ(Count(part_.GetWorkspace(0)->windows, w), 0);
+  EXPECT_EQ(Count(part_.WindowsOf(0), w), 0);
   EXPECT_EQ(OursIn(2), WindowList{w});
   EXPECT_EQ(part_.GetWorkspace(2)->activeWindow, w);
   std::vector<HiddenWindow> recorded = StateFileEntries();
@@ -212,7 +252,7 @@ TEST_F(Workspaces, AStickyWindowMadeOrdinaryAgainJoinsTheWorkspaceOnScreenAtTheN
 
   ToggleSticky(sticky);
   EXPECT_FALSE(part_.IsSticky(sticky));
-  for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(Count(part_.GetWorkspace(i)->windows, sticky), 0) << i;
+  for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(Count(part_.WindowsOf(i), sticky), 0) << i;
   EXPECT_TRUE(Visible(sticky));
 
   ASSERT_TRUE(Switch(0));
@@ -221,7 +261,7 @@ TEST_F(Workspaces, AStickyWindowMadeOrdinaryAgainJoinsTheWorkspaceOnScreenAtTheN
 }
 
 TEST_F(Workspaces, ReclaimWindowHidesAWindowThatShowedItselfOffItsWorkspace) {
-  HWND w = Make("Pops up"), here = Make("Here"), sticky = Make("Sticky");
+  HWND w = Make("Pops up"), here = Make("Here"), sticky = Make("Sticky"), stranger = Make("Stranger");
   Start({"Work", "E-Mail"});
   Move(1, w);
   ShowWindow(w, SW_SHOWNA);  // the application shows it again by itself
@@ -231,31 +271,46 @@ TEST_F(Workspaces, ReclaimWindowHidesAWindowThatShowedItselfOffItsWorkspace) {
   Settle();
   EXPECT_FALSE(Visible(w));
   EXPECT_EQ(part_.GetWorkspace(1)->activeWindow, w);
-  EXPECT_EQ(Count(part_.GetWorkspace(1)->windows, w), 2);  // until the next capture of workspace 1
+  EXPECT_EQ(OursIn(1), WindowList{w});
 
-  EXPECT_FALSE(part_.ReclaimWindow(here));  // only on the workspace on screen
-  EXPECT_TRUE(Visible(here));
+  // Reports of anything else hide nothing: a window of the workspace on screen, one
+  // on no workspace (opened since the last switch), a sticky one, a dead handle.
+  HWND later = Make("Opened later");
   Move(1, sticky);
   ShowWindow(sticky, SW_SHOWNA);
   ToggleSticky(sticky);
-  EXPECT_FALSE(part_.ReclaimWindow(sticky));
-  EXPECT_TRUE(Visible(sticky));
+  for (HWND report : {here, stranger, later, sticky, reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7FFF1234))}) {
+    EXPECT_FALSE(part_.ReclaimWindow(report)) << qs::test::WindowText(report);
+  }
+  Settle();
+  EXPECT_TRUE(Visible(here) && Visible(stranger) && Visible(later) && Visible(sticky));
 }
 
-TEST_F(Workspaces, ForgetWindowDropsAWindowFromTheWorkspacesOffScreenOnly) {
-  HWND gone = Make("Gone"), here = Make("Here");
+// A window its application shows while its workspace is off screen is taken by the
+// capture of the workspace it showed up on, and leaves its old one: it is never on
+// two workspaces, so no report takes it away from the one on screen.
+TEST_F(Workspaces, AWindowShownByItsApplicationElsewhereBelongsToOneWorkspaceOnly) {
+  HWND chat = Make("Chat"), other = Make("Other");
   Start({"Work", "E-Mail", "Internet"});
-  Move(1, gone);
-  Move(2, gone);
-  ASSERT_EQ(StateFileEntries().size(), 1u);
+  Move(1, chat);
+  ShowWindow(chat, SW_SHOWNA);  // a notification, on workspace 0
 
-  part_.ForgetWindow(gone);
-  part_.ForgetWindow(here);
+  ASSERT_TRUE(Switch(2));
+  EXPECT_EQ(Count(part_.WindowsOf(0), chat), 1);
+  EXPECT_EQ(Count(part_.WindowsOf(1), chat), 0);
+  EXPECT_EQ(part_.WorkspaceOf(chat), 0u);
+  EXPECT_FALSE(Visible(chat));
+
+  ASSERT_TRUE(Switch(1));
+  EXPECT_FALSE(Visible(chat)) << "shown on the workspace it left";
+  EXPECT_TRUE(part_.ReclaimWindow(chat));  // activated meanwhile: back where it belongs
   Settle();
-  EXPECT_TRUE(OursIn(1).empty());
-  EXPECT_TRUE(OursIn(2).empty());
-  EXPECT_EQ(Count(part_.GetWorkspace(0)->windows, here), 1);
-  EXPECT_FALSE(qs::test::FileExists(stateFile_));
+  EXPECT_FALSE(Visible(chat));
+  ASSERT_TRUE(Switch(0));
+  EXPECT_TRUE(Visible(chat) && Visible(other));
+  EXPECT_FALSE(part_.ReclaimWindow(chat)) << "on the workspace on screen";
+  Settle();
+  EXPECT_TRUE(Visible(chat));
 }
 
 TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
@@ -281,6 +336,72 @@ TEST_F(Workspaces, TheStateFileListsExactlyTheWindowsKeptHidden) {
   EXPECT_TRUE(Visible(a) && Visible(b));
 }
 
+// Every way a window disappears: a switch, a move (the chooser's and the Handy
+// menu's), a reclaim after it showed itself.
+TEST_F(Workspaces, EveryWindowIsInTheStateFileAtTheMomentItIsHidden) {
+  HWND a = Make("A"), b = Make("B"), c = Make("C");
+  Start({"Work", "E-Mail", "Internet"});
+  HideWitness wa(a, stateFile_), wb(b, stateFile_), wc(c, stateFile_);
+
+  Move(2, c);
+  ASSERT_TRUE(Switch(1));
+  ASSERT_TRUE(Switch(2));
+  ASSERT_TRUE(Visible(c));
+  ASSERT_TRUE(Switch(1));
+  ShowWindow(c, SW_SHOWNA);  // its application shows it
+  ASSERT_TRUE(part_.ReclaimWindow(c));
+  Settle();
+  ASSERT_TRUE(Switch(0));
+  ASSERT_TRUE(Switch(2));
+  const Settings two = Named({"Work", "E-Mail"});
+  part_.ApplySettings(settings_, two);  // the third goes, its window joins the second
+  Settle();
+  ASSERT_FALSE(Visible(a) || Visible(b));
+  ASSERT_TRUE(Visible(c)) << "on screen with its new workspace";
+
+  EXPECT_EQ(wa.hides, 2);
+  EXPECT_EQ(wb.hides, 2);
+  EXPECT_EQ(wc.hides, 3);
+  EXPECT_EQ(wa.unlisted + wb.unlisted + wc.unlisted, 0) << "hidden before the state file listed it";
+}
+
+// A state file that cannot be written does not stop the switch; the user hears of
+// it once, and the write is tried again until it works.
+TEST_F(Workspaces, AStateFileThatCannotBeWrittenIsRetriedAndReportedOnce) {
+  HWND a = Make("A"), b = Make("B");
+  TakeUserNotices();
+  // A folder where the fresh list would go: no write can finish.
+  const std::string blocker = stateFile_ + ".new";
+  ASSERT_TRUE(CreateDirectoryA(blocker.c_str(), nullptr));
+  Start({"Work", "E-Mail"});
+  ASSERT_TRUE(Switch(1));
+  EXPECT_FALSE(Visible(a) || Visible(b)) << "the switch waited for the file";
+  ASSERT_TRUE(Switch(0));
+  ASSERT_TRUE(Switch(1));
+  const std::vector<UserNotice> notices = TakeUserNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].title, "Hidden windows cannot be recorded");
+  EXPECT_NE(notices[0].text.find(stateFile_), std::string::npos) << notices[0].text;
+  EXPECT_FALSE(qs::test::FileExists(stateFile_));
+
+  ASSERT_TRUE(RemoveDirectoryA(blocker.c_str()));
+  EXPECT_TRUE(qs::test::WaitFor([&] {
+    std::set<HWND> listed;
+    for (const HiddenWindow& entry : StateFileEntries()) listed.insert(entry.window);
+    return listed.count(a) && listed.count(b);
+  })) << "never written once it could be";
+  // Recorded again: nothing is hidden before the file lists it.
+  HideWitness wa(a, stateFile_);
+  ASSERT_TRUE(Switch(0));
+  HWND c = Make("C");
+  HideWitness wc(c, stateFile_);
+  ASSERT_TRUE(Switch(1));
+  EXPECT_EQ(wa.hides, 1);
+  EXPECT_EQ(wc.hides, 1);
+  EXPECT_EQ(wa.unlisted + wc.unlisted, 0);
+  EXPECT_TRUE(TakeUserNotices().empty());
+}
+
 TEST_F(Workspaces, StopShowsTheWindowsOfEveryWorkspace) {
   HWND a = Make("A"), b = Make("B"), c = Make("C");
   Start({"Work", "E-Mail", "Internet"});
@@ -296,21 +417,26 @@ TEST_F(Workspaces, StopShowsTheWindowsOfEveryWorkspace) {
   EXPECT_EQ(GetForegroundWindow(), c) << "the last workspace's remembered window ends in front";
 }
 
-// Three workspaces holding A, B and C; the settings change from there.
+// Three workspaces holding A, B and C; the settings change from there. Without
+// origins (a file read in) workspaces are matched by position; with the page's
+// origins each workspace keeps its windows wherever it goes.
 struct ApplyCase {
   const char* what;
   unsigned onScreen;
   std::vector<std::string> names;
-  // Expected per remaining workspace: its windows (by letter), and which are visible.
+  std::vector<int32_t> origins;
+  // Expected per remaining workspace: its windows (by letter), which are visible,
+  // and the workspace on screen afterwards.
   std::vector<std::string> lists;
   std::string visible;
+  unsigned onScreenAfter;
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.what; }
 
-class ApplySettingsByPosition : public Workspaces, public testing::WithParamInterface<ApplyCase> {};
+class ApplySettingsCases : public Workspaces, public testing::WithParamInterface<ApplyCase> {};
 
-TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
+TEST_P(ApplySettingsCases, FollowTheNamesAndMergeRemovedWorkspaces) {
   const ApplyCase& c = GetParam();
   HWND a = Make("A"), b = Make("B"), cc = Make("C");
   const HWND byLetter[] = {a, b, cc};
@@ -321,12 +447,14 @@ TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
     ASSERT_TRUE(Switch(c.onScreen));
   }
 
-  const Settings updated = Named(c.names);
+  Settings updated = Named(c.names);
+  updated.WorkspaceOrigins = c.origins;
   part_.ApplySettings(settings_, updated);
   settings_ = updated;
   Settle();
 
   ASSERT_EQ(part_.WorkspaceCount(), c.names.size()) << c.what;
+  EXPECT_EQ(part_.CurrentIndex(), c.onScreenAfter) << c.what;
   for (unsigned i = 0; i < c.names.size(); ++i) {
     EXPECT_EQ(part_.GetWorkspace(i)->name, c.names[i]) << c.what;
     WindowList expected;
@@ -348,16 +476,35 @@ TEST_P(ApplySettingsByPosition, FollowsTheNamesAndMergesRemovedWorkspaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ApplySettingsByPosition,
+    ByPosition, ApplySettingsCases,
     testing::Values(
-        ApplyCase{"three to four", 0, {"W1", "W2", "W3", "W4"}, {"A", "B", "C", ""}, "A"},
-        ApplyCase{"renamed in place", 1, {"X", "Y", "Z"}, {"A", "B", "C"}, "B"},
-        ApplyCase{"three to two on the first", 0, {"Work", "E-Mail"}, {"A", "CB"}, "A"},
-        ApplyCase{"middle name deleted", 0, {"Work", "Internet"}, {"A", "CB"}, "A"},
+        ApplyCase{"three to four", 0, {"W1", "W2", "W3", "W4"}, {}, {"A", "B", "C", ""}, "A", 0},
+        ApplyCase{"renamed in place", 1, {"X", "Y", "Z"}, {}, {"A", "B", "C"}, "B", 1},
+        ApplyCase{"three to two on the first", 0, {"Work", "E-Mail"}, {}, {"A", "CB"}, "A", 0},
+        ApplyCase{"middle name deleted", 0, {"Work", "Internet"}, {}, {"A", "CB"}, "A", 0},
         // Switches to the last remaining workspace first, then merges into it; the
         // merged windows are shown since their workspace is on screen.
-        ApplyCase{"three to two on the third", 2, {"Work", "E-Mail"}, {"A", "CB"}, "BC"},
-        ApplyCase{"three to two on the receiving one", 1, {"Work", "E-Mail"}, {"A", "CB"}, "BC"},
-        ApplyCase{"three to one", 0, {"Only"}, {"CBA"}, "ABC"}));
+        ApplyCase{"three to two on the third", 2, {"Work", "E-Mail"}, {}, {"A", "CB"}, "BC", 1},
+        ApplyCase{"three to two on the receiving one", 1, {"Work", "E-Mail"}, {}, {"A", "CB"}, "BC", 1},
+        ApplyCase{"three to one", 0, {"Only"}, {}, {"CBA"}, "ABC", 0},
+        // Origins that do not fit the list are not the page's: by position.
+        ApplyCase{"an origin twice", 0, {"X", "Y", "Z"}, {0, 0, 1}, {"A", "B", "C"}, "A", 0},
+        ApplyCase{"an origin past the end", 0, {"X", "Y", "Z"}, {0, 1, 3}, {"A", "B", "C"}, "A", 0},
+        ApplyCase{"origins of another length", 0, {"X", "Y", "Z"}, {2, 1}, {"A", "B", "C"}, "A", 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FromThePage, ApplySettingsCases,
+    testing::Values(
+        ApplyCase{"E-Mail one place down", 0, {"Work", "Internet", "E-Mail"}, {0, 2, 1}, {"A", "C", "B"}, "A", 0},
+        ApplyCase{"reversed on the last", 2, {"Internet", "E-Mail", "Work"}, {2, 1, 0}, {"C", "B", "A"}, "C", 0},
+        ApplyCase{"Work removed on E-Mail", 1, {"E-Mail", "Internet"}, {1, 2}, {"B", "AC"}, "B", 0},
+        // Goes to the workspace that receives the windows, as a switch does.
+        ApplyCase{"Work removed while on screen", 0, {"E-Mail", "Internet"}, {1, 2}, {"B", "AC"}, "AC", 1},
+        ApplyCase{"a new one first, Internet gone", 0, {"New", "Work", "E-Mail"}, {-1, 0, 1}, {"", "A", "CB"}, "A",
+                  1},
+        // The workspace on screen goes and a new one receives its windows: nothing
+        // to hide or show.
+        ApplyCase{"on screen replaced by a new last", 0, {"E-Mail", "Internet", "New"}, {1, 2, -1}, {"B", "C", "A"},
+                  "A", 2}));
 
 }  // namespace

@@ -44,6 +44,30 @@ TEST(HiddenWindowsFile, RoundTripsItsLinesAndSkipsDamagedOnes) {
   EXPECT_EQ(ParseHiddenWindows(damaged), (std::vector<HiddenWindow>{{H(0x2B), 5, 6, "Good"}}));
 }
 
+// Rolled windows get lines of their own, which a reader that knows only hidden
+// windows passes over: they begin with no handle.
+TEST(HiddenWindowsFile, RollLinesRoundTripAndReadersOfHiddenWindowsSkipThem) {
+  const std::vector<HiddenWindow> hidden = {{H(0x1A2B), 12, 34, "Notepad"}};
+  const std::vector<RolledWindow> rolled = {
+      {{H(0x3C), 5, 6, "Class with spaces"}, {800, 600}, {800, 23}},
+      {{H(0xFFFFFFFF), 7, 8, "X"}, {1, 2}, {3, 4}},
+  };
+  const std::string text = FormatStateFile(hidden, rolled);
+  EXPECT_EQ(text, "1A2B 12 34 Notepad\r\nR 3C 5 6 800 600 800 23 Class with spaces\r\nR FFFFFFFF 7 8 1 2 3 4 X\r\n");
+  EXPECT_EQ(ParseHiddenWindows(text), hidden);
+  EXPECT_EQ(ParseRolledWindows(text), rolled);
+
+  const std::string damaged =
+      "R 3C 5 6 800 600 800 Cls\n"    // a size missing
+      "R 3C 5 6 800 -1 800 23 Cls\n"  // no such size
+      "R 0 5 6 800 600 800 23 Cls\n"  // null handle
+      "R 3C 5 6 800 600 800 23\n"     // no class
+      "r 3C 5 6 800 600 800 23 Cls\n"
+      "R 4D 1 2 10 20 10 5 Good\n";
+  EXPECT_EQ(ParseRolledWindows(damaged), (std::vector<RolledWindow>{{{H(0x4D), 1, 2, "Good"}, {10, 20}, {10, 5}}}));
+  EXPECT_TRUE(ParseHiddenWindows(damaged).empty());
+}
+
 TEST(HiddenWindowsFile, LiesBesideTheSettingsFileOrInTheCurrentDirectory) {
   char current[MAX_PATH];
   GetCurrentDirectoryA(sizeof(current), current);
@@ -114,6 +138,33 @@ TEST_F(StateFile, RestoreShowsOnlyListedWindowsThatAreStillHiddenAndTheSame) {
   EXPECT_TRUE(RestoreHiddenWindows(path_).empty()) << "no file, nothing to do";
 }
 
+TEST_F(StateFile, RestoreUnrollsOnlyListedStripsThatAreStillTheSameStrip) {
+  TestWindow strip("Strip"), resized("Resized since"), otherClass("Other class");
+  const int kStrip = GetSystemMetrics(SM_CYMIN);
+  auto place = [](HWND w, int width, int height) {
+    SetWindowPos(w, nullptr, 100, 100, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+  };
+  auto size = [](HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  for (HWND w : {strip.hwnd(), otherClass.hwnd()}) place(w, 500, kStrip);
+  place(resized, 500, 150);
+  HiddenWindow wrongClass = DescribeWindow(otherClass);
+  wrongClass.className = "SomethingElse";
+  ASSERT_TRUE(SaveHiddenWindows(path_, {},
+                                {{DescribeWindow(strip), {500, 400}, {500, kStrip}},
+                                 {DescribeWindow(resized), {500, 400}, {500, kStrip}},
+                                 {wrongClass, {500, 400}, {500, kStrip}}}));
+
+  RestoreHiddenWindows(path_);
+  EXPECT_EQ(size(strip).cy, 400);
+  EXPECT_EQ(size(resized).cy, 150);
+  EXPECT_EQ(size(otherClass).cy, kStrip);
+  EXPECT_FALSE(FileExists(path_));
+}
+
 TEST_F(StateFile, StartRestoresTheWindowsOfOtherApplicationsIntoTheFirstWorkspace) {
   // Windows of another process show themselves a moment after they are asked to,
   // later than the first capture runs.
@@ -135,7 +186,7 @@ TEST_F(StateFile, StartRestoresTheWindowsOfOtherApplicationsIntoTheFirstWorkspac
   settings.Workspaces = {"One", "Two"};
   part.Start(settings);
   EXPECT_EQ(part.RestoredWindows(), left);
-  const WindowList& first = part.GetWorkspace(0)->windows;
+  const WindowList first = part.WindowsOf(0);
   for (HWND w : all) {
     EXPECT_EQ(std::count(first.begin(), first.end(), w), 1) << qs::test::WindowText(w) << " in the first workspace";
   }
@@ -152,16 +203,26 @@ TEST_F(StateFile, StartRestoresTheWindowsOfOtherApplicationsIntoTheFirstWorkspac
 // dies of a fault it does not handle.
 class CrashGuard : public testing::TestWithParam<const char*> {};
 
-TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
+TEST_P(CrashGuard, ShowsEveryHiddenWindowAndUnrollsEveryStripWhenTheProcessDies) {
   const std::string stateFile = qs::test::FreshTestFolder("CrashGuard") + "\\hidden-windows.txt";
   HelperProcess sample;
   ASSERT_TRUE(sample.Start("SampleApp.exe", {"Crash sample 1", "Crash sample 2"}));
   const std::vector<HWND> windows = sample.WaitForWindows(2);
   ASSERT_EQ(windows.size(), 2u);
 
+  RECT full;
+  ASSERT_TRUE(GetWindowRect(windows[0], &full));
+  const int strip = GetSystemMetrics(SM_CYMIN);
+  auto height = [&] {
+    RECT now{};
+    GetWindowRect(windows[0], &now);
+    return now.bottom - now.top;
+  };
+
   HelperProcess crashing;
-  ASSERT_TRUE(crashing.Start("CrashingWorkspaces.exe", {stateFile, GetParam()}));
+  ASSERT_TRUE(crashing.Start("CrashingWorkspaces.exe", {stateFile, GetParam(), qs::test::WindowText(windows[0])}));
   ASSERT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, false); })) << "never hidden";
+  ASSERT_TRUE(WaitFor([&] { return height() == strip; })) << "never rolled";
   // Read until it holds them: Wine's replacing of a file leaves a moment without it.
   auto listedOnce = [&] {
     std::vector<HWND> listed;
@@ -182,6 +243,7 @@ TEST_P(CrashGuard, ShowsEveryHiddenWindowWhenTheProcessDies) {
   EXPECT_TRUE(exitCode != 0 && exitCode != 20 && exitCode != 21) << "ended before its fault: " << exitCode;
 
   EXPECT_TRUE(WaitFor([&] { return qs::test::AllHaveVisibility(windows, true); }));
+  EXPECT_TRUE(WaitFor([&] { return height() == full.bottom - full.top; })) << "still a strip";
   // Kept: it may name windows the handlers could not reach; the next start checks
   // every entry and shows only those still hidden.
   EXPECT_TRUE(FileExists(stateFile));
