@@ -70,8 +70,8 @@ class TrayWorkspacePart : public IApplicationPart {
  public:
   explicit TrayWorkspacePart(CMainDlg& window) : window_(window) {}
   void Start(const Settings&) override { window_.ShowWorkspaceInTray(); }
-  void ApplySettings(const Settings&, const Settings&) override { window_.ShowWorkspaceInTray(); }
-  void OnCommandExecuted(const BaseCommand&) override { window_.ShowWorkspaceInTray(); }
+  void ApplySettings(const Settings&, const Settings&) override { window_.ShowWorkspaceInTrayLater(); }
+  void OnCommandExecuted(const BaseCommand&) override { window_.ShowWorkspaceInTrayLater(); }
 
  private:
   CMainDlg& window_;
@@ -140,6 +140,12 @@ void CMainDlg::OnCreated() {
   NoteStartProblems();
   // Notices from the start, given before this window could be told.
   PostMessageA(hwnd(), kUserNoticeMessage, 0, 0);
+}
+
+void CMainDlg::ShowWorkspaceInTrayLater() {
+  if (trayUpdatePosted_ || !hwnd()) return;
+  trayUpdatePosted_ = PostMessageA(hwnd(), kTrayUpdateMessage, 0, 0) != FALSE;
+  if (!trayUpdatePosted_) ShowWorkspaceInTray();
 }
 
 void CMainDlg::ShowWorkspaceInTray() {
@@ -303,6 +309,10 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
   switch (msg) {
     case kUserNoticeMessage:
       OnUserNotices();
+      return 0;
+    case kTrayUpdateMessage:
+      trayUpdatePosted_ = false;
+      ShowWorkspaceInTray();
       return 0;
     case WM_SYSCOMMAND:
       // While this hidden window is the active one, Alt+F4 closes nothing (no key

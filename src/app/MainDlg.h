@@ -30,6 +30,10 @@ class CMainDlg : public win::Window, public TrayIcon {
   // Shows the workspace on screen in the tray icon, its number on the picture and
   // its name in the tip, if that is not what the icon shows already.
   void ShowWorkspaceInTray();
+  // The same once the call under way is done: the shell is another process and
+  // its answer must not come before a switch is complete or the settings are saved.
+  // Several requests before then are one update.
+  void ShowWorkspaceInTrayLater();
 
  protected:
   win::WindowClass GetWindowClass() const override;
@@ -58,6 +62,8 @@ class CMainDlg : public win::Window, public TrayIcon {
   void NoteStartProblems();
 
   UINT trayMessage_ = 0;
+  static constexpr UINT kTrayUpdateMessage = WM_APP + 21;
+  bool trayUpdatePosted_ = false;
   UINT hookMessage_ = 0;
   UINT taskbarCreatedMessage_ = 0;
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts

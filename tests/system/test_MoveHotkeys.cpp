@@ -58,6 +58,15 @@ class MoveHotkeys : public testing::Test {
     });
   }
 
+  // Waits until these windows are visible and the switch has activated one of
+  // them: an activation of ours before that would be taken back.
+  static bool Switched(const std::vector<HWND>& shown) {
+    return WaitFor([&] {
+      const HWND front = GetForegroundWindow();
+      return AllHaveVisibility(shown, true) && std::find(shown.begin(), shown.end(), front) != shown.end();
+    });
+  }
+
   std::string folder_;
   std::unique_ptr<LocalAppDataOverride> redirect_;
 };
@@ -90,7 +99,7 @@ TEST_F(MoveHotkeys, EachKindMovesTheActiveWindowAndTheFollowingOnesSwitchWithIt)
   Move(VK_RIGHT);
   EXPECT_TRUE(Shows(all, {})) << "to the next";
   PressKeyWithModifiers('3', false, false, false, true);
-  ASSERT_TRUE(WaitFor([&] { return Visible(mail) && Visible(browser); })) << "Win+3";
+  ASSERT_TRUE(Switched({mail, browser})) << "Win+3";
 
   // To the previous one (2) and follow.
   ASSERT_NO_FATAL_FAILURE(Activate(mail));
@@ -102,7 +111,7 @@ TEST_F(MoveHotkeys, EachKindMovesTheActiveWindowAndTheFollowingOnesSwitchWithIt)
   Move(VK_LEFT);
   EXPECT_TRUE(Shows(all, {})) << "to the previous";
   PressKeyWithModifiers('1', false, false, false, true);
-  ASSERT_TRUE(WaitFor([&] { return Visible(editor) && Visible(mail); })) << "Win+1";
+  ASSERT_TRUE(Switched({editor, mail})) << "Win+1";
 
   // To the next one (2) and follow: the editor finds itself alone there.
   ASSERT_NO_FATAL_FAILURE(Activate(editor));
