@@ -19,5 +19,6 @@ void Settings::SetDefaults() {
   Mouse = MouseSettings();
   InsertSystemMenu = true;
   AutoStartWithOS = true;
+  WrapAround = false;  // as before there was a choice
   WorkspaceOrigins.clear();
 }
