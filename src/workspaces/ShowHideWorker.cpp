@@ -22,11 +22,8 @@ const size_t kFirstLanes = 1;
 // How often the worker looks whether a lane is still getting on.
 const DWORD kLaneCheckMs = 50;
 const SIZE_T kThreadStack = 256 * 1024;
-// How long a thread may take for each request it has been sent before its round
-// trip counts as not coming back (beyond the probe bound).
-const DWORD kPerRequestMs = 5;
-// Well within the bound after which the worker leaves a lane behind.
-const DWORD kLongestRoundTripMs = kShowHideBoundMs / 2;
+// How often a round trip that has not come back looks whether its windows change.
+const DWORD kProgressLookMs = 20;
 // A state file that could not be written is tried again after this, then after
 // twice as long each time, up to the longest pause.
 const DWORD kFirstRetryMs = 1000;
@@ -125,6 +122,7 @@ struct LaneTask {
   std::vector<LaneStep> steps;
   std::vector<HWND> stacking;  // for a restack: the wanted order, top first
   std::atomic<size_t> next{0};  // the step under way
+  std::atomic<size_t> progress{0};  // grows while the windows of a step under way change
   std::atomic<bool> abandoned{false};
   win::KernelHandle done{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 
@@ -248,7 +246,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
   void ChangeAll(LaneTask& task, size_t first, size_t end) {
     std::vector<size_t> asked;
     std::vector<Probe> threads;
-    std::unordered_map<DWORD, size_t> requestsOf;
+    std::unordered_set<DWORD> seen;
     for (size_t i = first; i < end; ++i) {
       const LaneStep& step = task.steps[i];
       if (!wishes_->IsCurrent(step.window, step.generation)) continue;  // a newer wish overtook it
@@ -256,10 +254,10 @@ class Lane : public std::enable_shared_from_this<Lane> {
       ShowWindowAsync(step.window, step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE);
       wishes_->EndRequest();
       asked.push_back(i);
-      if (requestsOf[step.thread]++ == 0) threads.push_back({step.window, step.thread});
+      if (seen.insert(step.thread).second) threads.push_back({step.window, step.thread});
     }
     if (asked.empty()) return;
-    const std::vector<bool> back = RoundTrips(task, threads, requestsOf);
+    const std::vector<bool> back = RoundTrips(task, threads, asked);
     std::unordered_set<DWORD> answered;
     for (size_t t = 0; t < threads.size(); ++t) {
       task.Known(threads[t].thread, back[t]);
@@ -282,34 +280,48 @@ class Lane : public std::enable_shared_from_this<Lane> {
   }
 
   // Asks each thread (through one of its windows) for a round trip, all at once,
-  // and waits for the answers: for each thread the probe bound and a little for
-  // each request it has been sent, at most half the bound of a request. Threads that
-  // did not answer the last time, or that the system takes for hung, are not
-  // waited for; they count as answering if they answer meanwhile.
-  std::vector<bool> RoundTrips(LaneTask& task, const std::vector<Probe>& threads,
-                               const std::unordered_map<DWORD, size_t>& requestsOf) {
+  // and waits for the answers: for each thread the probe bound, counted afresh
+  // whenever one of its windows has come about (a thread working through many
+  // requests is not taken for one that does not answer). Threads that did not
+  // answer the last time, or that the system takes for hung, are not waited for;
+  // they count as answering if they answer meanwhile.
+  std::vector<bool> RoundTrips(LaneTask& task, const std::vector<Probe>& threads, const std::vector<size_t>& asked) {
     t_lane = this;
     ++round_;
     answered_.assign(threads.size(), false);
-    std::vector<DWORD> allowance(threads.size(), 0);
+    std::unordered_map<DWORD, size_t> index;
+    std::vector<bool> waited(threads.size(), false);
     const DWORD start = GetTickCount();
     for (size_t i = 0; i < threads.size() && i <= 0xFFFF; ++i) {
       HWND window = threads[i].window;
+      index[threads[i].thread] = i;
       const ULONG_PTR data = (static_cast<ULONG_PTR>(round_ & 0xFFFF) << 16) | i;
       if (IsHungAppWindow(window) || !SendMessageCallbackA(window, WM_NULL, 0, 0, &Lane::OnAnswer, data)) continue;
-      if (task.silent.count(threads[i].thread)) continue;  // asked, not waited for
-      const auto requests = requestsOf.find(threads[i].thread);
-      const size_t count = requests == requestsOf.end() ? 1 : requests->second;
-      allowance[i] = static_cast<DWORD>(std::min<size_t>(kLongestRoundTripMs, kProbeTimeoutMs + kPerRequestMs * count));
+      waited[i] = !task.silent.count(threads[i].thread);  // else asked, not waited for
     }
+    std::vector<size_t> done(threads.size(), 0);
+    std::vector<DWORD> since(threads.size(), start);
     for (;;) {
-      const DWORD waited = GetTickCount() - start;
+      const DWORD now = GetTickCount();
+      std::vector<size_t> doneNow(threads.size(), 0);
+      for (size_t i : asked) {
+        const LaneStep& step = task.steps[i];
+        auto it = index.find(step.thread);
+        if (it != index.end() && IsVisible(step.window) == step.visible) ++doneNow[it->second];
+      }
       DWORD longest = 0;
       for (size_t i = 0; i < threads.size(); ++i) {
-        if (!answered_[i] && allowance[i] > waited) longest = std::max(longest, allowance[i] - waited);
+        if (!waited[i] || answered_[i]) continue;
+        if (doneNow[i] > done[i]) {
+          done[i] = doneNow[i];
+          since[i] = now;
+          ++task.progress;
+        }
+        const DWORD spent = now - since[i];
+        if (spent < kProbeTimeoutMs) longest = std::max(longest, kProbeTimeoutMs - spent);
       }
       if (longest == 0) break;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, longest, QS_ALLINPUT);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min(longest, kProgressLookMs), QS_ALLINPUT);
       MSG msg;
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       }  // the answers arrive in here
@@ -568,13 +580,13 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     // The bound is for each request: the lane is left behind only when one step
     // has taken longer.
     HANDLE handles[] = {task->done, exit};
-    size_t seen = task->next;
+    size_t seen = task->next + task->progress;
     DWORD since = GetTickCount();
     DWORD woke;
     for (;;) {
       woke = WaitForMultipleObjects(2, handles, FALSE, kLaneCheckMs);
       if (woke != WAIT_TIMEOUT) break;
-      const size_t now = task->next;
+      const size_t now = task->next + task->progress;
       if (now != seen) {
         seen = now;
         since = GetTickCount();
