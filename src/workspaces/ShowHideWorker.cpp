@@ -22,8 +22,10 @@ const size_t kFirstLanes = 1;
 // How often the worker looks whether a lane is still getting on.
 const DWORD kLaneCheckMs = 50;
 const SIZE_T kThreadStack = 256 * 1024;
-// How often a round trip that has not come back looks whether its windows change.
+// How often a round trip that has not come back looks whether its windows change,
+// and how long none may change before the thread counts as not answering.
 const DWORD kProgressLookMs = 20;
+const DWORD kStillMs = 300;
 // A state file that could not be written is tried again after this, then after
 // twice as long each time, up to the longest pause.
 const DWORD kFirstRetryMs = 1000;
@@ -133,6 +135,10 @@ struct LaneTask {
   void Known(DWORD thread, bool answers) {
     std::lock_guard<std::mutex> guard(lock);
     answering[thread] = answers;
+  }
+  void KnownUnlessAnswering(DWORD thread) {
+    std::lock_guard<std::mutex> guard(lock);
+    answering.emplace(thread, false);
   }
 
   // Whether the window's thread answers: asked once per job, with a short bound.
@@ -260,8 +266,12 @@ class Lane : public std::enable_shared_from_this<Lane> {
     const std::vector<bool> back = RoundTrips(task, threads, asked);
     std::unordered_set<DWORD> answered;
     for (size_t t = 0; t < threads.size(); ++t) {
-      task.Known(threads[t].thread, back[t]);
-      if (back[t]) answered.insert(threads[t].thread);
+      if (back[t]) {
+        task.Known(threads[t].thread, true);
+        answered.insert(threads[t].thread);
+      } else {
+        task.KnownUnlessAnswering(threads[t].thread);
+      }
     }
     for (size_t i : asked) {
       const LaneStep& step = task.steps[i];
@@ -280,7 +290,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
   }
 
   // Asks each thread (through one of its windows) for a round trip, all at once,
-  // and waits for the answers: for each thread the probe bound, counted afresh
+  // and waits for the answers: for each thread a short bound, counted afresh
   // whenever one of its windows has come about (a thread working through many
   // requests is not taken for one that does not answer). Threads that did not
   // answer the last time, or that the system takes for hung, are not waited for;
@@ -318,7 +328,7 @@ class Lane : public std::enable_shared_from_this<Lane> {
           ++task.progress;
         }
         const DWORD spent = now - since[i];
-        if (spent < kProbeTimeoutMs) longest = std::max(longest, kProbeTimeoutMs - spent);
+        if (spent < kStillMs) longest = std::max(longest, kStillMs - spent);
       }
       if (longest == 0) break;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min(longest, kProgressLookMs), QS_ALLINPUT);
@@ -326,7 +336,12 @@ class Lane : public std::enable_shared_from_this<Lane> {
       while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       }  // the answers arrive in here
     }
-    return answered_;
+    // A thread that got on with its windows answers, if slowly.
+    std::vector<bool> answering = answered_;
+    for (size_t i = 0; i < threads.size(); ++i) {
+      if (done[i] > 0) task.Known(threads[i].thread, true);
+    }
+    return answering;
   }
 
   static void CALLBACK OnAnswer(HWND, UINT, ULONG_PTR data, LRESULT) {
