@@ -253,11 +253,12 @@ class Lane : public std::enable_shared_from_this<Lane> {
     std::vector<size_t> asked;
     std::vector<Probe> threads;
     std::unordered_set<DWORD> seen;
+    const HWND foreground = GetForegroundWindow();
     for (size_t i = first; i < end; ++i) {
       const LaneStep& step = task.steps[i];
       if (!wishes_->IsCurrent(step.window, step.generation)) continue;  // a newer wish overtook it
       if (!(step.visible ? wishes_->BeginRequest() : wishes_->BeginHide(step.window))) continue;
-      ShowWindowAsync(step.window, step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE);
+      Ask(step, foreground);
       wishes_->EndRequest();
       asked.push_back(i);
       if (seen.insert(step.thread).second) threads.push_back({step.window, step.thread});
@@ -286,6 +287,19 @@ class Lane : public std::enable_shared_from_this<Lane> {
         wishes_->EndRequest();
       }
       wishes_->Settle(step.window, step.generation);
+    }
+  }
+
+  // A window that is not the active one is hidden as the quickest bare loop does
+  // it, with SetWindowPos and no change of activation; the active one with
+  // ShowWindow, which hands activation on as the application's own hide would;
+  // every window to show with ShowWindow, whose WM_SHOWWINDOW applications see.
+  static void Ask(const LaneStep& step, HWND foreground) {
+    if (!step.visible && !step.alone && step.window != foreground) {
+      SetWindowPos(step.window, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    } else {
+      ShowWindowAsync(step.window, step.visible ? ShowCommandKeepingPlace(step.window) : SW_HIDE);
     }
   }
 
@@ -515,6 +529,14 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     if (job.hideLast.window) {
       hiding.push_back({LaneStep::Change, job.hideLast.window, false, job.hideLast.generation,
                         thread(job.hideLast.window), true});
+    }
+    // A thread carries out its requests in order: when the others are all the
+    // active window's thread's, its request can go with theirs.
+    if (!hiding.empty() && hiding.back().alone) {
+      const DWORD last = hiding.back().thread;
+      if (std::all_of(hiding.begin(), hiding.end(), [&](const LaneStep& step) { return step.thread == last; })) {
+        hiding.back().alone = false;
+      }
     }
     for (const LaneStep& step : hiding) rank[step.window] = ++nextRank;
 

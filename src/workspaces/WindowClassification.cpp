@@ -25,12 +25,17 @@ struct TitleWithoutWaiting {
   int operator()(HWND window, char* title, int size) const { return win::WindowTextNoWait(window, title, size); }
 };
 
+// For a top-level window (its parent, the desktop, is always shown) the style
+// alone says whether it is visible: one call, where IsWindowVisible asks after
+// the parents too.
+bool IsShownTopLevel(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 template <class ReadTitle>
-bool IsManaged(HWND window, ReadTitle readTitle) {
+bool IsManaged(HWND window, ReadTitle readTitle, bool topLevel = false) {
   // Visibility first: it rules out most windows of a desktop (those of the other
   // workspaces among them) with one call, and the order of the checks changes no
   // answer.
-  if (!IsWindowVisible(window)) return false;
+  if (!(topLevel ? IsShownTopLevel(window) : IsWindowVisible(window) != FALSE)) return false;
   if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return false;
   char title[64] = "";
   const int read = readTitle(window, title, sizeof(title));
@@ -74,7 +79,7 @@ struct Listing {
 
 BOOL CALLBACK AppendManagedWindow(HWND window, LPARAM param) {
   Listing& listing = *reinterpret_cast<Listing*>(param);
-  if (!IsManagedWindow(window)) return TRUE;
+  if (!IsManaged(window, TitleBySending(), true)) return TRUE;  // EnumWindows lists top-level windows
   if (listing.stacking) listing.stacking->push_back(window);
   WindowList& windows = *listing.windows;
   if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
