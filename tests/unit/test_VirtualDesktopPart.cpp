@@ -56,7 +56,8 @@ class HideWitness {
   static constexpr char kProperty[] = "QsHideWitness";
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = static_cast<HideWitness*>(GetPropA(hwnd, kProperty));
-    if (msg == WM_SHOWWINDOW && !wParam && lParam == 0) {
+    // A hide by ShowWindow and by SetWindowPos alike, before it is done.
+    if (msg == WM_WINDOWPOSCHANGING && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)) {
       ++self->hides;
       bool listed = false;
       for (const HiddenWindow& entry : ParseHiddenWindows(qs::test::ReadFile(self->stateFile_))) {
