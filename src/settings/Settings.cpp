@@ -19,5 +19,6 @@ void Settings::SetDefaults() {
   Mouse = MouseSettings();
   InsertSystemMenu = true;
   AutoStartWithOS = true;
+  Rules.clear();
   WorkspaceOrigins.clear();
 }
