@@ -81,6 +81,14 @@ std::string Quote(const std::string& value) {
   return quoted + "\"";
 }
 
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
 bool WorkspaceInRange(int32_t index) { return index >= 0 && index <= kLastRuleWorkspace - kFirstRuleWorkspace; }
 
 }  // namespace
@@ -166,4 +174,41 @@ std::string RuleFieldText(const std::string& text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
   return field;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& text) {
+  // Greedy, going back only to the latest *: each * needs to take no more than the
+  // text up to where the rest matches first, so the work stays near linear.
+  size_t p = 0, t = 0;
+  size_t star = std::string::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(text[t]))) {
+      ++p, ++t;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool RuleMatches(const WindowRule& rule, const WindowFacts& window) {
+  if (!rule.HasPattern()) return false;
+  if (!rule.Program.empty() && !SameIgnoringCase(rule.Program, window.Program)) return false;
+  if (!rule.Class.empty() && rule.Class != window.Class) return false;
+  if (!rule.Title.empty() && !WildcardMatch(rule.Title, window.Title)) return false;
+  return true;
+}
+
+const WindowRule* FirstMatchingRule(const std::vector<WindowRule>& rules, const WindowFacts& window) {
+  for (const WindowRule& rule : rules) {
+    if (RuleMatches(rule, window)) return &rule;
+  }
+  return nullptr;
 }

@@ -50,6 +50,23 @@ bool ParseRuleText(const std::string& text, WindowRule& rule);
 // The action as the rules page shows it: "Workspace 2", "Sticky", "Ignore".
 std::string RuleActionText(const WindowRule& rule);
 
+// What a rule's pattern is matched against: a top-level window's program file name
+// (without its folder), class and title.
+struct WindowFacts {
+  std::string Program;
+  std::string Class;
+  std::string Title;
+};
+
+// Whether text matches a pattern where * stands for any run of characters and ?
+// for any one; letters match in either case.
+bool WildcardMatch(const std::string& pattern, const std::string& text);
+// Whether every field the rule gives matches the window; a rule without a pattern
+// matches nothing.
+bool RuleMatches(const WindowRule& rule, const WindowFacts& window);
+// The first rule that matches the window, or nullptr.
+const WindowRule* FirstMatchingRule(const std::vector<WindowRule>& rules, const WindowFacts& window);
+
 // Replaces the characters a line of the settings file cannot hold (line ends and
 // other control characters) with "?", which a title pattern reads as any one
 // character.
