@@ -212,3 +212,17 @@ const WindowRule* FirstMatchingRule(const std::vector<WindowRule>& rules, const 
   }
   return nullptr;
 }
+
+std::vector<WindowRule> WithProgramOnWorkspace(const std::vector<WindowRule>& rules, const std::string& program,
+                                               int32_t workspace) {
+  WindowRule rule;
+  rule.Program = program;
+  rule.Action = RuleAction::Workspace;
+  rule.Workspace = workspace;
+  std::vector<WindowRule> result = {rule};
+  for (const WindowRule& other : rules) {
+    const bool programAlone = other.Class.empty() && other.Title.empty() && SameIgnoringCase(other.Program, program);
+    if (!programAlone) result.push_back(other);
+  }
+  return result;
+}

@@ -67,6 +67,12 @@ bool RuleMatches(const WindowRule& rule, const WindowFacts& window);
 // The first rule that matches the window, or nullptr.
 const WindowRule* FirstMatchingRule(const std::vector<WindowRule>& rules, const WindowFacts& window);
 
+// The rules after "always put this program on this workspace": a rule for the
+// program alone and the workspace, first so that it wins, in place of the rules
+// that named only this program before.
+std::vector<WindowRule> WithProgramOnWorkspace(const std::vector<WindowRule>& rules, const std::string& program,
+                                               int32_t workspace);
+
 // Replaces the characters a line of the settings file cannot hold (line ends and
 // other control characters) with "?", which a title pattern reads as any one
 // character.

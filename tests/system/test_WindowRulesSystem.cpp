@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "MenuHookProbes.h"
 #include "MouseProbes.h"
 #include "workspaces/HiddenWindowsFile.h"
 
@@ -187,6 +188,54 @@ TEST_F(WindowRules, AnIgnoredWindowIsLeftVisibleAndUntouchedAndGetsItsAltDrag) {
   EXPECT_EQ(ShowOrder(alone[0]), shownEarly) << "shown by the program";
   EXPECT_EQ(ShowOrder(alone[1]), shownAgain) << "shown by the program";
   EXPECT_GT(shownAgain, shownLate);
+}
+
+// The Handy menu's entry makes the rule for the window's program with the workspace
+// on screen, and saves it: the program's next window, started while another
+// workspace is on screen, goes there.
+TEST_F(WindowRules, TheHandyMenuEntryPutsTheProgramsNextWindowsOnTheWorkspaceOnScreen) {
+  WriteRules({"sticky: title \"unrelated\""});
+  ASSERT_TRUE(program_.Start());
+  SysMenuApplication app;
+  ASSERT_TRUE(app.Start("First of its program"));
+  ASSERT_TRUE(app.WaitForLibrary(program_.MainWindow()));
+  const int above = ItemsBesideClose(app.MenuNow(), true);
+  ASSERT_GT(above, 0);
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !Visible(app.Window()); }));
+  WinKey('1');
+  ASSERT_TRUE(WaitFor([&] { return Visible(app.Window()); }));
+  ASSERT_TRUE(program_.RoundTrip());
+
+  ASSERT_TRUE(AltSpace(app));
+  // Sticky Window, Always on Top, the roll entry, then the rule's entry.
+  ChooseInHandyMenu(above, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+  const std::string file = appData_ + "\\Quintessador\\settings.cfg";
+  EXPECT_TRUE(WaitFor([&] {
+    return ReadFile(file).find("Rules.Rule1=workspace 1: program \"SysMenuApp.exe\"\r\n"
+                               "Rules.Rule2=sticky: title \"unrelated\"") != std::string::npos;
+  })) << ReadFile(file);
+  ASSERT_TRUE(program_.RoundTrip());
+  EXPECT_TRUE(Visible(app.Window())) << "the window itself stays where it is";
+
+  WinKey('2');
+  ASSERT_TRUE(WaitFor([&] { return !Visible(app.Window()); }));
+  ASSERT_TRUE(program_.RoundTrip());
+  // Hidden at once, it may never be seen visible from here: it must show on workspace 1.
+  HelperProcess second;
+  ASSERT_TRUE(second.Start("SysMenuApp.exe", {"Second of its program"}));
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<HWND> windows = ProcessWindows(second.Pid(), nullptr, "Second of its program", false);
+    window = windows.empty() ? nullptr : windows[0];
+    return window != nullptr;
+  }));
+  ASSERT_TRUE(RoundTripTo(window));
+  ASSERT_TRUE(program_.RoundTrip());
+  EXPECT_TRUE(WaitFor([&] { return !Visible(window); })) << "the new window stayed on workspace 2";
+  WinKey('1');
+  EXPECT_TRUE(WaitFor([&] { return Visible(window) && Visible(app.Window()); }));
+  EXPECT_TRUE(program_.Quit());
 }
 
 }  // namespace

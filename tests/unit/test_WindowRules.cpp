@@ -150,6 +150,16 @@ TEST(ParseRuleText, AcceptsAnyLetterCaseAndOrderAndRefusesTheRest) {
   }
 }
 
+TEST(WithProgramOnWorkspace, PutsTheNewRuleFirstInPlaceOfThoseForTheProgramAlone) {
+  const std::vector<WindowRule> rules = {
+      Rule(RuleAction::Ignore, 0, "", "", "*secret*"), Rule(RuleAction::Workspace, 3, "MAIL.exe"),
+      Rule(RuleAction::Sticky, 0, "mail.exe", "Compose"), Rule(RuleAction::Sticky, 0, "mail.exe"),
+      Rule(RuleAction::Workspace, 1, "other.exe")};
+  EXPECT_EQ(WithProgramOnWorkspace(rules, "mail.exe", 1),
+            (std::vector<WindowRule>{Rule(RuleAction::Workspace, 1, "mail.exe"), rules[0], rules[2], rules[4]}));
+  EXPECT_EQ(WithProgramOnWorkspace({}, "a.exe", 0), std::vector<WindowRule>{Rule(RuleAction::Workspace, 0, "a.exe")});
+}
+
 TEST(RuleActionText, AsTheRulesPageShowsIt) {
   EXPECT_EQ(RuleActionText(Rule(RuleAction::Workspace, 1, "p")), "Workspace 2");
   EXPECT_EQ(RuleActionText(Rule(RuleAction::Sticky, 0, "p")), "Sticky");
