@@ -265,6 +265,8 @@ void VirtualDesktopPart::MoveWindowTo(unsigned index, HWND window) {
 
 void VirtualDesktopPart::ToggleSticky(HWND window) {
   if (!IsSticky(window)) {
+    // A window a rule leaves alone is shown and hidden by nobody.
+    if (SharedWindowRules().IsIgnored(window)) return;
     record_.SetSticky(window, true);
     // Visible everywhere from now on, also to a monitor that was hiding it.
     ShowHideJob job;
