@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "RuleValues.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 
 #include "settings/CommandNames.h"
-
-// Failures show a rule as its line in the file.
-void PrintTo(const WindowRule& rule, std::ostream* out) { *out << "[" << RuleText(rule) << "]"; }
 
 namespace {
 
@@ -68,17 +67,6 @@ Settings Defaults() {
   Settings s;
   s.SetDefaults();
   return s;
-}
-
-WindowRule Rule(RuleAction action, int32_t workspace, const std::string& program, const std::string& cls = "",
-                const std::string& title = "") {
-  WindowRule rule;
-  rule.Action = action;
-  rule.Workspace = workspace;
-  rule.Program = program;
-  rule.Class = cls;
-  rule.Title = title;
-  return rule;
 }
 
 // A record unlike the defaults in every field, to see what a load leaves alone.

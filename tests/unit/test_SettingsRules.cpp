@@ -14,12 +14,11 @@
 #include "Harness.h"
 #include "ModalScript.h"
 #include "MouseProbes.h"
+#include "RuleValues.h"
 #include "SheetProbes.h"
 #include "resource.h"
 #include "settings_ui/RuleEditDlg.h"
 #include "settings_ui/SettingsSheet.h"
-
-void PrintTo(const WindowRule& rule, std::ostream* out) { *out << "[" << RuleText(rule) << "]"; }
 
 namespace qs::test {
 namespace {
@@ -30,17 +29,6 @@ using sheet_test::ListBoxRows;
 using sheet_test::TypeText;
 
 const char kRuleCaption[] = "Window Rule";
-
-WindowRule Rule(RuleAction action, int32_t workspace, const std::string& program, const std::string& cls = "",
-                const std::string& title = "") {
-  WindowRule rule;
-  rule.Action = action;
-  rule.Workspace = workspace;
-  rule.Program = program;
-  rule.Class = cls;
-  rule.Title = title;
-  return rule;
-}
 
 void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 

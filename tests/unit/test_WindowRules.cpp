@@ -2,21 +2,9 @@
 
 #include <gtest/gtest.h>
 
-// Failures show a rule as its line in the file.
-void PrintTo(const WindowRule& rule, std::ostream* out) { *out << "[" << RuleText(rule) << "]"; }
+#include "RuleValues.h"
 
 namespace {
-
-WindowRule Rule(RuleAction action, int32_t workspace, const char* program, const char* cls = "",
-                const char* title = "") {
-  WindowRule rule;
-  rule.Action = action;
-  rule.Workspace = workspace;
-  rule.Program = program;
-  rule.Class = cls;
-  rule.Title = title;
-  return rule;
-}
 
 TEST(WildcardMatch, StarsQuestionMarksAndLetterCase) {
   const struct {
