@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RuleValues.h"
-
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 
+#include "RuleValues.h"
 #include "settings/CommandNames.h"
 
 namespace {
