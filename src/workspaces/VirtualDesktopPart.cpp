@@ -78,6 +78,9 @@ void VirtualDesktopPart::WindowAppeared(HWND window) {
     case RuleAction::Workspace: {
       // A rule for a workspace the list does not have leaves the window where it shows.
       if (rule->Workspace < 0 || static_cast<size_t>(rule->Workspace) >= workspaces_.size()) return;
+      // An owned window (a dialog, say) stays with its owner, wherever the user has
+      // put that: hidden elsewhere, a modal one would leave its owner disabled here.
+      if (GetWindow(window, GW_OWNER)) return;
       const unsigned home = static_cast<unsigned>(rule->Workspace);
       record_.Place(window, home);
       if (home == currentIndex_) return;

@@ -45,17 +45,19 @@ class WindowRules : public testing::Test {
       listed.insert(entry.window);
     return listed;
   }
-  // Starts a SampleApp with one window per title and waits until it has made
-  // them all and shown each once, visible now or not.
-  static std::vector<HWND> Started(HelperProcess& app, const std::vector<std::string>& titles) {
-    if (!app.Start("SampleApp.exe", titles)) return {};
+  // Starts a SampleApp with one window per title (and its options, "--...") and
+  // waits until it has made them all and shown each once, visible now or not.
+  static std::vector<HWND> Started(HelperProcess& app, const std::vector<std::string>& args) {
+    if (!app.Start("SampleApp.exe", args)) return {};
+    const size_t count = static_cast<size_t>(
+        std::count_if(args.begin(), args.end(), [](const std::string& a) { return a.compare(0, 2, "--") != 0; }));
     std::vector<HWND> windows;
     WaitFor([&] {
       windows = ProcessWindows(app.Pid(), "QsSampleWindow", nullptr, false);
-      return windows.size() == titles.size() &&
+      return windows.size() == count &&
              std::all_of(windows.begin(), windows.end(), [](HWND w) { return ShowOrder(w) > 0; });
     });
-    return windows.size() == titles.size() ? windows : std::vector<HWND>{};
+    return windows.size() == count ? windows : std::vector<HWND>{};
   }
 
   std::string appData_;
@@ -98,6 +100,22 @@ TEST_F(WindowRules, AWindowOfTheWorkspaceOnScreenJustStaysAndARuleForAMissingWor
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
   WinKey('1');
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  EXPECT_TRUE(program_.Quit());
+}
+
+TEST_F(WindowRules, AnOwnedWindowOfARuledProgramStaysWithItsOwner) {
+  WriteRules({"workspace 2: title \"Ruled*\""});
+  ASSERT_TRUE(program_.Start());
+  HelperProcess withDialog;
+  const std::vector<HWND> pair = Started(withDialog, {"--owned", "Owner on workspace 1", "Ruled dialog"});
+  ASSERT_EQ(pair.size(), 2u);
+  HelperProcess app;
+  const std::vector<HWND> free = Started(app, {"Ruled window"});
+  ASSERT_EQ(free.size(), 1u);
+  // Reported after the owned one: once it is hidden, the owned one has been decided on.
+  EXPECT_TRUE(WaitFor([&] { return !Visible(free[0]); }));
+  ASSERT_TRUE(program_.RoundTrip());
+  EXPECT_TRUE(AllHaveVisibility(pair, true)) << "the dialog went away from its owner";
   EXPECT_TRUE(program_.Quit());
 }
 
