@@ -22,6 +22,8 @@
 #define ID_APP_ABOUT 32783
 #define ID_DESKTOP_NEXT 32786
 #define ID_DESKTOP_PREV 32787
+// The tray menu's workspace entries: the first one's, and nine more after it.
+#define ID_TRAY_WORKSPACE_FIRST 32800
 
 // The tray icon's identifier is the menu's.
 #define IDI_TRAY IDR_TRAYMENU
@@ -54,6 +56,7 @@
 #define IDC_KEYBOARD_CLEAR 1020
 
 #define IDC_MISC_AUTOSTART 1051
+#define IDC_MISC_WRAPAROUND 1052
 // ---- end of the settings sheet's block
 
 // ---- Settings sheet: the mouse page.

@@ -1,9 +1,13 @@
 #include "app/MainDlg.h"
 
+#include <algorithm>
+
 #include "app/AboutDlg.h"
 #include "app/Application.h"
+#include "app/IApplicationPart.h"
 #include "app/SettingsTransfer.h"
 #include "app/UserNotice.h"
+#include "app/WorkspaceIcon.h"
 #include "commands/HotkeysSupportPart.h"
 #include "menuhook/MenuHook.h"
 #include "notify/InformWndPart.h"
@@ -16,6 +20,7 @@
 #include "wintools/RollUpDownPart.h"
 #include "wintools/SystemMenuPart.h"
 #include "wintools/WindowTopBringerPart.h"
+#include "workspaces/VirtualDesktopPart.h"
 
 namespace {
 
@@ -47,6 +52,30 @@ HWND FileDialogWindow(HWND mainWindow, HWND about, HWND sheet) {
   EnumThreadWindows(GetCurrentThreadId(), &NoteFileDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+// The menu's text for a name: an ampersand stands for itself, not for a mnemonic.
+std::string MenuText(const std::string& name) {
+  std::string text;
+  for (char c : name) {
+    text += c;
+    if (c == '&') text += '&';
+  }
+  return text;
+}
+
+// Keeps the tray icon on the workspace on screen: a command or a change of the
+// settings may have switched or renamed it. Registered after the workspace
+// manager, so it hears of both once the manager is done.
+class TrayWorkspacePart : public IApplicationPart {
+ public:
+  explicit TrayWorkspacePart(CMainDlg& window) : window_(window) {}
+  void Start(const Settings&) override { window_.ShowWorkspaceInTray(); }
+  void ApplySettings(const Settings&, const Settings&) override { window_.ShowWorkspaceInTrayLater(); }
+  void OnCommandExecuted(const BaseCommand&) override { window_.ShowWorkspaceInTrayLater(); }
+
+ private:
+  CMainDlg& window_;
+};
 
 }  // namespace
 
@@ -90,7 +119,6 @@ void CMainDlg::OnCreated() {
   SendMessageA(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.Get()));
   SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 
-  AddTrayIcon(hwnd(), IDI_TRAY, smallIcon_, kTrayTip, trayMessage_);
   defaultMenuItem_ = ID_SETTINGS_SETUP;
 
   Application& app = Application::Instance();
@@ -104,10 +132,62 @@ void CMainDlg::OnCreated() {
   app.RegisterPart("RollUpDown", roll);
   app.RegisterPart("SysMenu", systemMenu_);
   app.RegisterPart("QuickInfo", quickInfo_);
+  app.RegisterPart("TrayIcon", new TrayWorkspacePart(*this));
   app.StartParts(hwnd());
+  // Added once the parts run, with the workspace on screen from the first moment.
+  AddTrayIcon(hwnd(), IDI_TRAY, workspaceIcon_ ? workspaceIcon_.Get() : smallIcon_.Get(),
+              shownTip_.empty() ? kTrayTip : shownTip_.c_str(), trayMessage_);
   NoteStartProblems();
   // Notices from the start, given before this window could be told.
   PostMessageA(hwnd(), kUserNoticeMessage, 0, 0);
+}
+
+void CMainDlg::ShowWorkspaceInTrayLater() {
+  if (trayUpdatePosted_ || !hwnd()) return;
+  trayUpdatePosted_ = PostMessageA(hwnd(), kTrayUpdateMessage, 0, 0) != FALSE;
+  if (!trayUpdatePosted_) ShowWorkspaceInTray();
+}
+
+void CMainDlg::ShowWorkspaceInTray() {
+  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  if (!desktops) return;
+  const unsigned index = desktops->CurrentIndex();
+  const Workspace* workspace = desktops->GetWorkspace(index);
+  if (!workspace) return;
+  const std::string tip = WorkspaceTrayTip(workspace->name, sizeof(NOTIFYICONDATAA::szTip));
+  if (index == shownIndex_ && tip == shownTip_) return;
+  if (index != shownIndex_) {
+    // The shell keeps a copy of what it shows: the previous picture may go.
+    // Without a picture of its own, the workspace is told by the tip alone.
+    win::Icon icon(
+        MakeWorkspaceIcon(smallIcon_, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), index + 1));
+    ChangeTrayIcon(icon ? icon.Get() : smallIcon_.Get(), tip);
+    workspaceIcon_ = std::move(icon);
+  } else {
+    ChangeTrayIcon(workspaceIcon_ ? workspaceIcon_.Get() : smallIcon_.Get(), tip);
+  }
+  shownIndex_ = index;
+  shownTip_ = tip;
+}
+
+void CMainDlg::PrepareTrayMenu(HMENU popup) {
+  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  if (!desktops) return;
+  // Ten at most: there are commands for ten.
+  const unsigned count = std::min(desktops->WorkspaceCount(), 10u);
+  for (unsigned i = 0; i < count; ++i) {
+    const Workspace* workspace = desktops->GetWorkspace(i);
+    std::string text = MenuText(workspace ? workspace->name : std::string());
+    MENUITEMINFOA item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+    item.fType = MFT_RADIOCHECK;
+    item.fState = i == desktops->CurrentIndex() ? MFS_CHECKED : MFS_UNCHECKED;
+    item.wID = ID_TRAY_WORKSPACE_FIRST + i;
+    item.dwTypeData = text.data();
+    InsertMenuItemA(popup, i, TRUE, &item);
+  }
+  if (count) InsertMenuA(popup, count, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
 void CMainDlg::NoteStartProblems() {
@@ -122,6 +202,10 @@ void CMainDlg::NoteStartProblems() {
 
 void CMainDlg::OnCommand(UINT id) {
   Application& app = Application::Instance();
+  if (id >= ID_TRAY_WORKSPACE_FIRST && id < ID_TRAY_WORKSPACE_FIRST + 10) {
+    app.ExecuteCommandById(SwitchToDesktopCommandId + static_cast<int>(id - ID_TRAY_WORKSPACE_FIRST));
+    return;
+  }
   switch (id) {
     case ID_DESKTOP_NEXT:
       app.ExecuteCommandById(NextDesktopCommandId);
@@ -225,6 +309,10 @@ LRESULT CMainDlg::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
   switch (msg) {
     case kUserNoticeMessage:
       OnUserNotices();
+      return 0;
+    case kTrayUpdateMessage:
+      trayUpdatePosted_ = false;
+      ShowWorkspaceInTray();
       return 0;
     case WM_SYSCOMMAND:
       // While this hidden window is the active one, Alt+F4 closes nothing (no key

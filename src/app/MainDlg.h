@@ -4,6 +4,8 @@
 // closed, Enter and Escape mean nothing to it, so no key ends the program.
 #pragma once
 
+#include <string>
+
 #include "app/TrayIcon.h"
 #include "win/Handles.h"
 #include "win/Window.h"
@@ -25,11 +27,20 @@ class CMainDlg : public win::Window, public TrayIcon {
 
   // Creates the hidden window, registers and starts the parts; nullptr on failure.
   HWND Create();
+  // Shows the workspace on screen in the tray icon, its number on the picture and
+  // its name in the tip, if that is not what the icon shows already.
+  void ShowWorkspaceInTray();
+  // The same once the call under way is done: the shell is another process and
+  // its answer must not come before a switch is complete or the settings are saved.
+  // Several requests before then are one update.
+  void ShowWorkspaceInTrayLater();
 
  protected:
   win::WindowClass GetWindowClass() const override;
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
   UINT TrayMenuId() override;
+  // Puts the workspaces at the top of the menu, the one on screen checked.
+  void PrepareTrayMenu(HMENU popup) override;
   void OnTraySingleClick() override;
 
  private:
@@ -51,6 +62,8 @@ class CMainDlg : public win::Window, public TrayIcon {
   void NoteStartProblems();
 
   UINT trayMessage_ = 0;
+  static constexpr UINT kTrayUpdateMessage = WM_APP + 21;
+  bool trayUpdatePosted_ = false;
   UINT hookMessage_ = 0;
   UINT taskbarCreatedMessage_ = 0;
   HotkeysSupportPart* hotkeys_ = nullptr;  // owned by the application, gone after StopParts
@@ -60,4 +73,7 @@ class CMainDlg : public win::Window, public TrayIcon {
   bool transferring_ = false;              // while an export or import is under way
   win::Icon largeIcon_;
   win::Icon smallIcon_;
+  win::Icon workspaceIcon_;   // the one the tray shows now, if made
+  unsigned shownIndex_ = ~0u;  // the workspace the tray icon shows
+  std::string shownTip_;
 };

@@ -49,6 +49,16 @@ bool TrayIcon::RestoreTrayIcon() {
   return installed_;
 }
 
+bool TrayIcon::ChangeTrayIcon(HICON icon, const std::string& tip) {
+  if (!added_) return false;
+  record_.hIcon = icon;
+  lstrcpynA(record_.szTip, tip.c_str(), sizeof(record_.szTip));
+  if (!installed_) return false;
+  NOTIFYICONDATAA change = record_;
+  change.uFlags = NIF_ICON | NIF_TIP;
+  return Shell_NotifyIconA(NIM_MODIFY, &change) != FALSE;
+}
+
 bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
   if (!installed_) return false;
   NOTIFYICONDATAA balloon = record_;

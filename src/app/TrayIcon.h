@@ -18,6 +18,9 @@ class TrayIcon {
   // Adds the icon again after the shell restarted (it lost every icon); one that
   // is still there is only brought up to date.
   bool RestoreTrayIcon();
+  // Shows another picture and tip; what RestoreTrayIcon adds from now on. The icon
+  // must live until it is changed again or removed.
+  bool ChangeTrayIcon(HICON icon, const std::string& tip);
   // Shows a balloon with a warning from the icon; false when the icon is not there.
   bool ShowBalloon(const std::string& title, const std::string& text);
 

@@ -3,28 +3,36 @@
 #include <windows.h>
 
 #include "app/Application.h"
+#include "commands/MoveWindowCommands.h"
 #include "workspaces/MoveToDialog.h"
 #include "workspaces/VirtualDesktopPart.h"
 #include "workspaces/WindowClassification.h"
 #include "win/WindowRequests.h"
 
-CommandTargets CommandTargetsOf(Application& app) { return {app.virtualDesktops, app.mainWindow, &app}; }
+CommandTargets CommandTargetsOf(Application& app) {
+  return {app.virtualDesktops, app.mainWindow, &app, app.settings.WrapAround};
+}
 
 bool SwitchToWorkspace(VirtualDesktopPart* desktops, unsigned index) { return desktops && desktops->SwitchTo(index); }
 
-bool PrevDesktopCommand::Execute() {
-  VirtualDesktopPart* desktops = targets_.desktops;
-  if (!desktops || desktops->CurrentIndex() == 0) return false;
-  desktops->SwitchTo(desktops->CurrentIndex() - 1);
+namespace {
+
+bool SwitchBy(const CommandTargets& targets, int step) {
+  VirtualDesktopPart* desktops = targets.desktops;
+  unsigned target = 0;
+  if (!desktops || !NeighbourWorkspace(desktops->CurrentIndex(), desktops->WorkspaceCount(), step,
+                                       targets.wrapAround, &target)) {
+    return false;
+  }
+  desktops->SwitchTo(target);
   return true;
 }
 
-bool NextDesktopCommand::Execute() {
-  VirtualDesktopPart* desktops = targets_.desktops;
-  if (!desktops || desktops->CurrentIndex() + 1 >= desktops->WorkspaceCount()) return false;
-  desktops->SwitchTo(desktops->CurrentIndex() + 1);
-  return true;
-}
+}  // namespace
+
+bool PrevDesktopCommand::Execute() { return SwitchBy(targets_, -1); }
+
+bool NextDesktopCommand::Execute() { return SwitchBy(targets_, +1); }
 
 bool QuitCommand::Execute() {
   PostQuitMessage(1);

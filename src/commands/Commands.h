@@ -14,9 +14,10 @@ struct CommandTargets {
   VirtualDesktopPart* desktops = nullptr;  // none: the workspace commands do nothing
   HWND mainWindow = nullptr;               // owns the chooser
   Application* application = nullptr;      // opens the settings sheet
+  bool wrapAround = false;                 // next and previous go round at the ends
 };
 
-// The application's manager, main window and itself.
+// The application's manager, main window and itself, and its wrap-around setting.
 CommandTargets CommandTargetsOf(Application& app);
 
 // The manager's SwitchTo; false without a manager.
@@ -36,7 +37,7 @@ class SwitchToDesktopCommand : public BaseCommand {
   CommandTargets targets_;
 };
 
-// No wrap-around: false on the first workspace.
+// False on the first workspace, unless next and previous wrap around.
 class PrevDesktopCommand : public BaseCommand {
  public:
   explicit PrevDesktopCommand(const CommandTargets& targets = {})
@@ -47,7 +48,7 @@ class PrevDesktopCommand : public BaseCommand {
   CommandTargets targets_;
 };
 
-// No wrap-around: false on the last workspace.
+// False on the last workspace, unless next and previous wrap around.
 class NextDesktopCommand : public BaseCommand {
  public:
   explicit NextDesktopCommand(const CommandTargets& targets = {})

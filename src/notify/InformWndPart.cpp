@@ -23,8 +23,9 @@ void InformWndPart::ApplySettings(const Settings&, const Settings& updated) {
 }
 
 void InformWndPart::OnCommandExecuted(const BaseCommand& command) {
-  // Switch to workspace 1-10, previous and next workspace.
-  if (!popup_.IsWindow() || command.id < SwitchToDesktopCommandId || command.id > NextDesktopCommandId) return;
+  // The commands that switch: to workspace 1-10, previous and next, and those that
+  // follow a window they move.
+  if (!popup_.IsWindow() || !SwitchesWorkspace(command.id)) return;
   if (!desktops_) return;
   // No workspace at the current index: there is no name to show.
   if (const Workspace* workspace = desktops_->GetWorkspace(desktops_->CurrentIndex())) popup_.Show(workspace->name);

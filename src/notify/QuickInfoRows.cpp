@@ -18,7 +18,7 @@ QuickInfoRow GestureRow(const char* label, const std::string& gesture) {
 // The commands that act on the active window: a click on the card has none to act on.
 bool ActsOnActiveWindow(int id) {
   return id == MoveToCommandId || id == MinimizeWindowCommandId || id == MaximizeWindowCommandId ||
-         id == WindowRollCommandId;
+         id == WindowRollCommandId || MovesActiveWindow(id);
 }
 
 const Hotkey* FirstHotkey(int id, const std::vector<Hotkey>& hotkeys) {
@@ -75,7 +75,7 @@ void AddMouseRows(const MouseSettings& mouse, std::vector<QuickInfoRow>& rows) {
 // one is a link to the keyboard page; every other command only with one.
 bool AlwaysListed(int id) { return id == PrevDesktopCommandId || id == NextDesktopCommandId || id == MoveToCommandId; }
 
-bool SwitchesWorkspace(int id) { return id >= SwitchToDesktopCommandId && id < SwitchToDesktopCommandId + 10; }
+bool IsSwitchToWorkspace(int id) { return id >= SwitchToDesktopCommandId && id < SwitchToDesktopCommandId + 10; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ std::vector<QuickInfoRow> BuildQuickInfoRows(const Settings& settings, const std
     rows.push_back(CommandRow(id, CommandName(id), settings, refused));
   }
   for (int id = 0; !CommandName(id).empty(); ++id) {
-    if (SwitchesWorkspace(id) || AlwaysListed(id) || !FirstHotkey(id, settings.Hotkeys)) continue;
+    if (IsSwitchToWorkspace(id) || AlwaysListed(id) || !FirstHotkey(id, settings.Hotkeys)) continue;
     rows.push_back(CommandRow(id, CommandName(id), settings, refused));
   }
   return rows;

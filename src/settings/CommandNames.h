@@ -1,5 +1,6 @@
 // Command identifiers and their display names. The names are also the keys under
-// which hotkeys are stored in the settings file.
+// which hotkeys are stored in the settings file, so an identifier keeps its name
+// for good and new commands go at the end.
 #pragma once
 
 #include <string>
@@ -14,9 +15,21 @@ enum CommandId : int {
   MaximizeWindowCommandId = 15,
   WindowRollCommandId = 16,
   SettingsCommandId = 17,
-  CommandCount = 18,
-  NoCommandId = 21,  // matches no command
+  MoveWindowToDesktopCommandId = 18,  // 18-27: move the active window to workspace 1-10
+  MoveWindowToPrevCommandId = 28,
+  MoveWindowToNextCommandId = 29,
+  FollowWindowToDesktopCommandId = 30,  // 30-39: the same, and switch there with it
+  FollowWindowToPrevCommandId = 40,
+  FollowWindowToNextCommandId = 41,
+  CommandCount = 42,
+  NoCommandId = -1,  // matches no command
 };
 
-// The display name of a command 0-17; empty for any other identifier.
+// The display name of a command; empty for an identifier no command has.
 const std::string& CommandName(int id);
+
+// Whether the command, when it does its work, puts another workspace on screen.
+bool SwitchesWorkspace(int id);
+// Whether the command moves the active window to another workspace (with or
+// without going there too); the chooser is not among them.
+bool MovesActiveWindow(int id);

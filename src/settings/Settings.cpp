@@ -19,6 +19,7 @@ void Settings::SetDefaults() {
   Mouse = MouseSettings();
   InsertSystemMenu = true;
   AutoStartWithOS = true;
+  WrapAround = false;  // as before there was a choice
   Rules.clear();
   WorkspaceOrigins.clear();
 }

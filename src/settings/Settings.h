@@ -1,5 +1,5 @@
 // The one settings record: workspaces, hotkeys, the information window, the
-// mouse enhancement, two switches and the window rules. A plain value; no windows.h here.
+// mouse enhancement, three switches and the window rules. A plain value; no windows.h here.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 enum : uint8_t { ModAlt = 1, ModCtrl = 2, ModShift = 4, ModWin = 8 };
 
 struct Hotkey {
-  int32_t command = 0;    // command identifier 0-17
+  int32_t command = 0;    // a command identifier (CommandNames.h)
   uint8_t key = 0;        // virtual-key code; never 0 in a stored entry
   uint8_t modifiers = 0;  // ModAlt | ModCtrl | ModShift | ModWin
 };
@@ -60,6 +60,8 @@ struct Settings {
   MouseSettings Mouse;
   bool InsertSystemMenu = false;
   bool AutoStartWithOS = false;
+  // Next on the last workspace goes to the first, Previous on the first to the last.
+  bool WrapAround = false;
   // In order: the first rule that matches a window decides.
   std::vector<WindowRule> Rules;
   // Never stored in the file: set only by the workspaces page, for the change it

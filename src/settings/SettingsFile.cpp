@@ -187,6 +187,7 @@ std::string FormatSettingsFile(const Settings& s) {
 
   w.Pair("Miscellanious", "InsertSystemMenu", Flag(s.InsertSystemMenu));
   w.Pair("Miscellanious", "AutoStartWithOS", Flag(s.AutoStartWithOS));
+  w.Pair("Miscellanious", "WrapAround", Flag(s.WrapAround));
   w.Line("");
 
   const MouseSettings& m = s.Mouse;
@@ -288,6 +289,7 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, Sett
   const PairReader misc(pairs, "Miscellanious");
   misc.Flag("InsertSystemMenu", settings.InsertSystemMenu);
   misc.Flag("AutoStartWithOS", settings.AutoStartWithOS);
+  misc.Flag("WrapAround", settings.WrapAround);
 
   const PairReader window(pairs, "WsWindow");
   InformWindowSettings& ws = settings.WsWindow;

@@ -75,8 +75,10 @@ KeyboardColumns KeyboardColumnWidths(int width, int widestCommand, int widestHot
   const int q = width / 3;
   KeyboardColumns columns{2 * q, q - 20};
   if (widestHotkey <= columns.hotkey) return columns;
-  const int spare = std::max(0, columns.command - widestCommand);
-  const int gain = std::min(spare, widestHotkey - columns.hotkey);
+  // What the names spare, and where that is not enough, down to a third: a long
+  // name's end shows in its tip, a mark's end nowhere.
+  const int spare = std::max(columns.command - widestCommand, columns.command - q);
+  const int gain = std::min(std::max(0, spare), widestHotkey - columns.hotkey);
   columns.command -= gain;
   columns.hotkey += gain;
   return columns;

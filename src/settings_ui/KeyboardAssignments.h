@@ -45,5 +45,6 @@ struct KeyboardColumns {
 // Within a list whose client area is width wide: the command column two thirds
 // and the hotkey column a third less 20 pixels, unless the widest hotkey text
 // (a marked one) needs more; then it takes from the command column what that can
-// spare above the widest command name.
+// spare above the widest command name, and if that is not enough, what it needs
+// as long as the command column keeps a third.
 KeyboardColumns KeyboardColumnWidths(int width, int widestCommand, int widestHotkey);

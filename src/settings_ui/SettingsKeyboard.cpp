@@ -83,7 +83,7 @@ void SettingsKeyboard::OnInitDialog() {
     SetCellText(row);
     if (id == selectCommand_) selectRow = row;
   }
-  FitColumns();
+  FitColumns(true);
 
   AddToolTip(IDC_KEYBOARD_HOTKEY, "Press the keys here; Win comes from its box beside it");
   AddToolTip(IDC_KEYBOARD_CLEAR, "The selected command loses its hotkey");
@@ -105,7 +105,7 @@ void SettingsKeyboard::SetCellText(int row) {
   SendMessageA(List(), LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
 }
 
-void SettingsKeyboard::FitColumns() {
+void SettingsKeyboard::FitColumns(bool fromScratch) {
   HWND list = List();
   auto width = [&](const std::string& text) {
     return static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str()))) +
@@ -120,7 +120,7 @@ void SettingsKeyboard::FitColumns() {
   GetClientRect(list, &client);
   const KeyboardColumns columns = KeyboardColumnWidths(client.right - client.left, widestCommand, widestHotkey);
   // Only a marked text ever needs more room than the usual widths give.
-  if (static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0)) >= columns.hotkey) return;
+  if (!fromScratch && static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, 1, 0)) >= columns.hotkey) return;
   SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, columns.command);
   SendMessageA(list, LVM_SETCOLUMNWIDTH, 1, columns.hotkey);
 }

@@ -38,7 +38,9 @@ class SettingsKeyboard : public win::PropertyPage {
   // The row's entry into the field and the boxes.
   void ShowHotkey(int row);
   void SetCellText(int row);
-  void FitColumns();
+  // Widens the hotkey column for a marked text; first of all (fromScratch) the usual
+  // widths of the list as it is with every row, its scroll bar included.
+  void FitColumns(bool fromScratch = false);
   void EnableEditing(bool enable);
   int SelectedRow() const;
   HWND List() const;

@@ -11,6 +11,7 @@ LONG SettingsMisc::OnApply() {
   // The setting is what the start-up list now holds: a registry that would not
   // follow leaves it as it was.
   working_.AutoStartWithOS = AutoStartEntryExists();
+  working_.WrapAround = IsDlgButtonChecked(hwnd(), IDC_MISC_WRAPAROUND) == BST_CHECKED;
   return PSNRET_NOERROR;
 }
 
@@ -18,6 +19,7 @@ INT_PTR SettingsMisc::HandleMessage(UINT msg, WPARAM, LPARAM, bool& handled) {
   if (msg != WM_INITDIALOG) return 0;
   // The box shows whether the program starts at logon: the start-up list says.
   CheckDlgButton(hwnd(), IDC_MISC_AUTOSTART, AutoStartEntryExists() ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(hwnd(), IDC_MISC_WRAPAROUND, working_.WrapAround ? BST_CHECKED : BST_UNCHECKED);
   handled = true;
   return TRUE;
 }

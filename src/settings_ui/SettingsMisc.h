@@ -1,6 +1,7 @@
-// The "Miscellaneous" page: start the program at logon. Its box shows whether the
-// user's start-up list has the program's entry; OK writes or removes the entry at
-// once, and the flag of the working copy follows what the list then holds.
+// The "Miscellaneous" page: start the program at logon, and whether next and
+// previous wrap around. The start box shows whether the user's start-up list has
+// the program's entry; OK writes or removes the entry at once, and the flag of the
+// working copy follows what the list then holds.
 #pragma once
 
 #include "settings/Settings.h"

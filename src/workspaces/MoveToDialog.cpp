@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "win/Dib.h"
 #include "win/WindowRequests.h"
 #include "workspaces/VirtualDesktopPart.h"
 
@@ -117,21 +118,6 @@ HICON AskIcon(HWND window, WPARAM which, bool& answering) {
 
 bool Before(DWORD deadline) { return static_cast<LONG>(GetTickCount() - deadline) < 0; }
 
-// A 32-bit top-down bitmap whose pixels (0x00RRGGBB) the program reads and writes.
-HBITMAP CreateTopDownBitmap(int width, int height, DWORD** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  *bits = static_cast<DWORD*>(pixels);
-  return bitmap;
-}
-
 // The background gradient's colour in row y, as 0x00RRGGBB.
 DWORD BackgroundGradient(int y, int height) {
   auto channel = [&](int top, int bottom) { return top + (bottom - top) * y / (height > 1 ? height - 1 : 1); };
@@ -219,7 +205,7 @@ void MoveToDialog::ShowFor(HWND window) {
     width_ = layout.width;
     height_ = layout.height;
     DWORD* bits = nullptr;
-    frame_.Reset(CreateTopDownBitmap(width_, height_, &bits));
+    frame_.Reset(win::CreateTopDownDib(width_, height_, &bits));
     frameSelection_ = std::make_unique<win::SelectScope>(memory_, frame_.Get());
   }
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -239,7 +225,7 @@ void MoveToDialog::ShowFor(HWND window) {
 
 void MoveToDialog::MakeBackground() {
   DWORD* bits = nullptr;
-  background_.Reset(CreateTopDownBitmap(width_, height_, &bits));
+  background_.Reset(win::CreateTopDownDib(width_, height_, &bits));
   if (!background_) return;
   const win::WindowDC screen(nullptr);
   const win::MemoryDC dc(CreateCompatibleDC(screen));

@@ -51,8 +51,9 @@ std::vector<HWND> MakeSampleWindows() {
   return windows;
 }
 
-bool SaveScreen(const std::string& path) {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+// Saves an area of the screen, each pixel as zoom × zoom pixels.
+bool SaveArea(const std::string& path, const RECT& area, int zoom) {
+  const int w = (area.right - area.left) * zoom, h = (area.bottom - area.top) * zoom;
   const win::WindowDC screen(nullptr);
   const win::MemoryDC memory(CreateCompatibleDC(screen));
   BITMAPINFO bi{};
@@ -64,7 +65,8 @@ bool SaveScreen(const std::string& path) {
   void* bits = nullptr;
   const win::Bitmap dib(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   const win::SelectScope select(memory, dib);
-  BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+  StretchBlt(memory, 0, 0, w, h, screen, area.left, area.top, area.right - area.left, area.bottom - area.top,
+             SRCCOPY);
   GdiFlush();
   const DWORD stride = ((w * 3 + 3) / 4) * 4, imageSize = stride * h;
   BITMAPFILEHEADER fh{};
@@ -79,6 +81,10 @@ bool SaveScreen(const std::string& path) {
     std::fclose(f);
   }
   return ok;
+}
+
+bool SaveScreen(const std::string& path) {
+  return SaveArea(path, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, 1);
 }
 
 // 1 is the code of a normal quit (the Quit command, the end of the session).
@@ -97,6 +103,18 @@ void Shot(const std::string& folder, const char* name, const ProgramProcess& pro
   WaitFor([] { return false; }, 300);
   const std::string path = folder + "\\" + name + ".bmp";
   std::printf("%s %s\n", SaveScreen(path) ? "wrote" : "FAILED", path.c_str());
+}
+
+// The right end of the taskbar, eight times as large: the tray icon with the number
+// of the workspace on screen.
+void TrayCloseUp(const std::string& folder, const char* name, const ProgramProcess& program) {
+  program.RoundTrip();
+  WaitFor([] { return false; }, 300);
+  RECT tray{};
+  GetWindowRect(FindWindowA("Shell_TrayWnd", nullptr), &tray);
+  const RECT end{tray.right - 64, tray.top, tray.right, tray.bottom};
+  const std::string path = folder + "\\" + name + ".bmp";
+  std::printf("%s %s\n", SaveArea(path, end, 8) ? "wrote" : "FAILED", path.c_str());
 }
 
 // The information window page's appearance dialog, and the palette of its first
@@ -135,8 +153,9 @@ int Tour(const std::string& folder) {
   WaitFor(TrayShowsProgramIcon);
   SetForegroundWindow(samples.back());
   Shot(folder, "01-desktop-and-tray-icon", program);
+  TrayCloseUp(folder, "01b-tray-icon-close-up", program);
 
-  // The tray menu, as a right click on the icon opens it.
+  // The tray menu, as a right click on the icon opens it: the workspaces first.
   RECT tray{};
   GetWindowRect(FindWindowA("Shell_TrayWnd", nullptr), &tray);
   MoveCursorTo(tray.right - 12, tray.top + 4);
@@ -191,6 +210,7 @@ int Tour(const std::string& folder) {
   PressKeyWithModifiers('2', false, false, false, true);
   WaitFor([&] { return visible("QsPopupAlarmWindow"); });
   Shot(folder, "12-workspace-name-after-switch", program);
+  TrayCloseUp(folder, "12b-tray-icon-on-the-second-workspace", program);
   WaitFor([&] { return !visible("QsPopupAlarmWindow"); });
   PressKeyWithModifiers('1', false, false, false, true);
   WaitFor([&] { return IsWindowVisible(samples.front()) != FALSE; });

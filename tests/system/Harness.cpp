@@ -14,6 +14,7 @@
 #include "app/IApplicationPart.h"
 #include "app/MainDlg.h"
 #include "resource.h"
+#include "win/Dib.h"
 
 namespace qs::test {
 
@@ -588,24 +589,12 @@ bool NearColour(COLORREF a, COLORREF b, int tolerance) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-namespace {
-HBITMAP TopDownBitmap(HDC dc, int width, int height, DWORD** bits) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  if (width <= 0 || height <= 0) return nullptr;
-  return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
-}
-}  // namespace
 
 Canvas::Canvas(int width, int height)
     : width_(width),
       height_(height),
       dc_(CreateCompatibleDC(nullptr)),
-      bitmap_(TopDownBitmap(dc_, width, height, &bits_)),
+      bitmap_(win::CreateTopDownDib(width, height, &bits_)),
       select_(dc_, bitmap_) {}
 
 COLORREF Canvas::Pixel(int x, int y) const {

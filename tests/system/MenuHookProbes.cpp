@@ -228,8 +228,15 @@ int ItemsBesideClose(const std::string& menu, bool above) {
 }
 
 bool AltSpace(const SysMenuApplication& app) {
-  SetForegroundWindow(app.Window());
-  if (!WaitFor([&] { return GetForegroundWindow() == app.Window(); }, 5000)) return false;
+  // A window that has just been made (a bystander, say) may take the focus back
+  // once the X server's answer comes: the keys must reach this one.
+  for (int attempt = 0;; ++attempt) {
+    SetForegroundWindow(app.Window());
+    if (!WaitFor([&] { return GetForegroundWindow() == app.Window(); }, 5000)) return false;
+    LetFocusSettle();
+    if (GetForegroundWindow() == app.Window()) break;
+    if (attempt == 2) return false;
+  }
   const long before = app.MenusShown();
   PressKeyWithModifiers(VK_SPACE, false, true, false, false);
   return app.WaitForMenuShown(before);

@@ -93,7 +93,7 @@ void PressSheetButton(HWND sheet, int button) {
 }
 
 bool WaitUntilGone(HWND window, DWORD budgetMs) {
-  return WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, budgetMs);
+  return WaitFor([&] { return !IsWindow(window); }, budgetMs);
 }
 
 HWND WaitForProgramDialog(const ProgramProcess& program, const char* caption) {

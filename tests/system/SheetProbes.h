@@ -29,6 +29,8 @@ HWND TabControl(HWND sheet);
 HWND CurrentPage(HWND sheet);
 // Clicks one of the sheet's buttons (PSBTN_OK, PSBTN_CANCEL), without waiting.
 void PressSheetButton(HWND sheet, int button);
+// Until the window no longer exists: a modal sheet or dialog is hidden while its
+// loop still runs, and what its owner does after the loop has not happened yet.
 bool WaitUntilGone(HWND window, DWORD budgetMs = 10000);
 
 // A dialog of the program with this caption (a message box: any with a text).

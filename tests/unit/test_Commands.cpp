@@ -30,8 +30,8 @@ TEST(CommandFactory, CreatesTheCommandOfEachIdentifierItHas) {
   }
   auto settings = CommandFactory::Create(17, {});
   EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->page, 0);
-  EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->command, 21);
-  for (int id : {-1, 18, 21, 1000}) EXPECT_EQ(CommandFactory::Create(id, {}), nullptr) << id;
+  EXPECT_EQ(static_cast<SettingsCommand*>(settings.get())->command, NoCommandId);
+  for (int id : {-1, int(CommandCount), 1000}) EXPECT_EQ(CommandFactory::Create(id, {}), nullptr) << id;
 }
 
 TEST(Commands, QuitPostsTheQuitMessageWithCodeOne) {

@@ -10,6 +10,7 @@
 #include "NotifyProbes.h"
 #include "commands/BaseCommand.h"
 #include "notify/InformWndPart.h"
+#include "settings/CommandNames.h"
 #include "workspaces/VirtualDesktopPart.h"
 
 using notify_test::Opacity;
@@ -115,12 +116,13 @@ TEST_F(InformWndPartTest, TakesTheAppearanceOfTheSettings) {
 TEST_F(InformWndPartTest, NamesTheWorkspaceOnScreenAfterSwitchingCommandsOnly) {
   OnWorkspace(2);
   part.Start(Enabled());
-  for (int id = 0; id < 18; ++id) {
+  for (int id = 0; id < CommandCount; ++id) {
     SCOPED_TRACE(id);
     part.Popup().HideNow();
     part.Popup().text.clear();
     part.OnCommandExecuted(RanCommand(id));
-    if (id <= 11) {
+    // Moving a window switches only in the form that follows it.
+    if (id <= NextDesktopCommandId || id >= FollowWindowToDesktopCommandId) {
       EXPECT_TRUE(Shown());
       EXPECT_EQ("Internet", part.Popup().text);
     } else {

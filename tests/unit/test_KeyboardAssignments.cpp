@@ -15,7 +15,8 @@ bool Same(const Hotkey& a, const Hotkey& b) {
 TEST(KeyboardAssignments, OneEntryPerCommandFromTheFirstHotkeyOfEach) {
   const std::vector<Hotkey> hotkeys = {
       {13, 'A', ModWin}, {11, 'N', ModWin}, {11, 0x27, ModCtrl | ModAlt},  // a second one for 11
-      {-1, 'X', ModWin}, {18, 'Y', ModWin}, {21, 'Z', ModWin},             // no such commands
+      {-1, 'X', ModWin}, {CommandCount, 'Y', ModWin}, {99, 'Z', ModWin},   // no such commands
+      {FollowWindowToNextCommandId, 'F', ModWin},                             // the last one
   };
   const std::vector<Hotkey> entries = AssignmentsFromHotkeys(hotkeys);
   ASSERT_EQ(entries.size(), static_cast<size_t>(CommandCount));
@@ -23,6 +24,7 @@ TEST(KeyboardAssignments, OneEntryPerCommandFromTheFirstHotkeyOfEach) {
   EXPECT_TRUE(Same(entries[13], {13, 'A', ModWin}));
   EXPECT_TRUE(Same(entries[11], {11, 'N', ModWin}));
   EXPECT_TRUE(Same(entries[4], {4, 0, 0}));
+  EXPECT_TRUE(Same(entries[FollowWindowToNextCommandId], {FollowWindowToNextCommandId, 'F', ModWin}));
 }
 
 TEST(KeyboardAssignments, WrittenBackInCommandOrderWithoutTheEmptyOnes) {
@@ -47,8 +49,9 @@ TEST(KeyboardColumns, TwoThirdsAndAThirdLessTwentyUnlessAMarkNeedsMore) {
   } cases[] = {
       {450, 130, 100, 300, 130},                             // the usual widths
       {450, 130, 130, 300, 130}, {450, 130, 260, 170, 260},  // a marked text takes room from the command column
-      {450, 280, 260, 280, 150},                             // but no more than the command names spare
-      {450, 320, 260, 300, 130},
+      {450, 100, 400, 100, 330},                             // as much as the command names spare
+      {450, 280, 260, 170, 260},                             // or down to a third, if the mark needs it
+      {450, 320, 260, 170, 260}, {450, 320, 400, 150, 280},
   };
   for (const auto& c : cases) {
     const KeyboardColumns columns = KeyboardColumnWidths(c.width, c.widestCommand, c.widestHotkey);

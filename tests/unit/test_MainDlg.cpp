@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ const RegisteredPart kParts[] = {
     {"RollUpDown", IsA<RollUpDownPart>},
     {"SysMenu", IsA<SystemMenuPart>},
     {"QuickInfo", IsA<QuickInfoPart>},
+    {"TrayIcon", [](IApplicationPart* part) { return part != nullptr; }},
 };
 
 class MainWindow : public testing::Test {
@@ -115,6 +117,95 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
   EXPECT_EQ(send(MenuClosed, withMenu), 0u);
   EXPECT_EQ(send(QueryLastCommandId, nullptr), 61398u);
   EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
+}
+
+// The entries of a menu: "-" for a separator, "[x] " before a checked one.
+std::vector<std::string> MenuEntries(HMENU menu) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = "";
+    MENUITEMINFOA item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+    item.dwTypeData = text;
+    item.cch = sizeof(text);
+    GetMenuItemInfoA(menu, i, TRUE, &item);
+    if (item.fType & MFT_SEPARATOR) {
+      entries.push_back("-");
+    } else {
+      entries.push_back(std::string(item.fState & MFS_CHECKED ? "[x] " : "") + text);
+    }
+  }
+  return entries;
+}
+
+// Opens the tray menu as a right click on the icon does, and hands it to act on a
+// thread of its own while this thread runs the menu; false when it did not open or
+// act did not end in time.
+bool WithTrayMenu(HWND mainWindow, const std::function<void(HMENU)>& act) {
+  PostMessageA(mainWindow, RegisterWindowMessageA("WM_TRAYICON"), 0, WM_RBUTTONUP);
+  bool opened = false;
+  const bool done = RunWithin(20000, [&] {
+    HWND window = nullptr;
+    opened = WaitFor([&] { return (window = FindWindowA("#32768", nullptr)) && IsWindowVisible(window); });
+    if (!opened) return;
+    act(reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0)));
+  });
+  return opened && done;
+}
+
+void ClickMenuItem(HMENU menu, int position) {
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(nullptr, menu, position, &item));
+  ASSERT_TRUE(MoveCursorTo((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+  INPUT click[2]{};
+  click[0].type = click[1].type = INPUT_MOUSE;
+  click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, click, sizeof(INPUT));
+}
+
+// The workspaces come first, by name, the one on screen checked; a click on one
+// switches there, and the one on screen stays where it is.
+TEST_F(MainWindow, TheTrayMenuListsTheWorkspacesAboveNextAndAClickSwitchesThere) {
+  ASSERT_TRUE(dialog_->IsWindow());
+  VirtualDesktopPart* desktops = Application::Instance().virtualDesktops;
+  ASSERT_NE(desktops, nullptr);
+  ASSERT_EQ(desktops->CurrentIndex(), 0u);
+  struct Restore {
+    Settings before = Application::Instance().settings;
+    ~Restore() { Application::Instance().ApplySettings(before); }
+  } restore;
+  Settings renamed = restore.before;
+  renamed.Workspaces = {"Work", "Mail & news", "Internet"};
+  Application::Instance().ApplySettings(renamed);
+  TestWindow sample("On the first workspace");
+  const std::vector<std::string> rest = {"-", "&Next workspace", "&Previous workspace", "-", "&Settings", "-",
+                                         "&About Quintessador...", "&Quit"};
+  auto expect = [&](std::vector<std::string> workspaces) {
+    workspaces.insert(workspaces.end(), rest.begin(), rest.end());
+    return workspaces;
+  };
+
+  std::vector<std::string> entries;
+  ASSERT_TRUE(WithTrayMenu(dialog_->hwnd(), [&](HMENU menu) {
+    entries = MenuEntries(menu);
+    ClickMenuItem(menu, 2);
+  }));
+  EXPECT_EQ(entries, expect({"[x] Work", "Mail && news", "Internet"}));
+  EXPECT_TRUE(WaitFor([&] { return desktops->CurrentIndex() == 2 && !IsWindowVisible(sample); }))
+      << "on workspace " << desktops->CurrentIndex();
+
+  ASSERT_TRUE(WithTrayMenu(dialog_->hwnd(), [&](HMENU menu) {
+    entries = MenuEntries(menu);
+    ClickMenuItem(menu, 2);
+  }));
+  EXPECT_EQ(entries, expect({"Work", "Mail && news", "[x] Internet"}));
+  ASSERT_TRUE(RoundTripTo(dialog_->hwnd()));
+  EXPECT_EQ(desktops->CurrentIndex(), 2u);
+
+  ASSERT_TRUE(WithTrayMenu(dialog_->hwnd(), [&](HMENU menu) { ClickMenuItem(menu, 0); }));
+  EXPECT_TRUE(WaitFor([&] { return desktops->CurrentIndex() == 0 && IsWindowVisible(sample); }));
 }
 
 // A visible balloon of the notification area (the shell's own window).

@@ -136,6 +136,8 @@ TEST(QuickInfoRows, EveryWorkspaceByItsNameAndEveryCommandThatHasAHotkey) {
                {SettingsCommandId, 'S', ModWin | ModShift},
                {QuitCommandId, 'Q', ModCtrl | ModAlt | ModShift},
                {WindowRollCommandId, 'R', ModWin},
+               {FollowWindowToNextCommandId, 0x27 /* Right */, ModWin | ModShift},
+               {MoveWindowToDesktopCommandId + 1, '2', ModWin | ModShift},
                {SwitchToDesktopCommandId + 6, '7', ModWin}};  // no seventh workspace: not listed
   const std::vector<Line> expected = {
       kSeparator,
@@ -155,6 +157,8 @@ TEST(QuickInfoRows, EveryWorkspaceByItsNameAndEveryCommandThatHasAHotkey) {
       {"Close Quintessador", "Ctrl+Alt+Shift+Q", 12, N, N},
       {"Roll up/down window", "Win+R", N, N, 16},
       {"Settings", "Shift+Win+S", 17, N, N},
+      {"Move active window to workspace 2", "Shift+Win+2", N, N, 19},
+      {"Move active window to the next workspace and follow it", "Shift+Win+Right", N, N, 41},
   };
   EXPECT_EQ(expected, Lines(s));
 }

@@ -28,6 +28,7 @@ void ExpectFullDefaults(const Settings& s) {
   }
   EXPECT_TRUE(s.InsertSystemMenu);
   EXPECT_TRUE(s.AutoStartWithOS);
+  EXPECT_FALSE(s.WrapAround) << "next and previous stop at the ends, as they did before the choice";
 }
 
 void ExpectGroupDefaults(const Settings& s) {
@@ -53,12 +54,13 @@ void ExpectGroupDefaults(const Settings& s) {
   EXPECT_EQ(m.Minimize, WheelDirection::WheelDown);
 }
 
-TEST(Settings, DefaultConstructionHasNoListsAndBothSwitchesOff) {
+TEST(Settings, DefaultConstructionHasNoListsAndTheSwitchesOff) {
   Settings s;
   EXPECT_TRUE(s.Workspaces.empty());
   EXPECT_TRUE(s.Hotkeys.empty());
   EXPECT_FALSE(s.InsertSystemMenu);
   EXPECT_FALSE(s.AutoStartWithOS);
+  EXPECT_FALSE(s.WrapAround);
   ExpectGroupDefaults(s);
 }
 
@@ -80,6 +82,7 @@ TEST(Settings, SetDefaultsReplacesAFilledRecordInsteadOfMerging) {
   s.Mouse.Maximize = WheelDirection::None;
   s.InsertSystemMenu = false;
   s.AutoStartWithOS = false;
+  s.WrapAround = true;
   s.SetDefaults();
   ExpectFullDefaults(s);
   ExpectGroupDefaults(s);
@@ -106,17 +109,25 @@ TEST(Settings, OnlyTriggersZeroToFiveArmTheMouseEnhancement) {
   for (int value : {6, 7, -1, 100}) EXPECT_FALSE(IsTriggerEnabled(static_cast<MouseTrigger>(value))) << value;
 }
 
+// The names are the keys of the settings file: the first eighteen as they always
+// were, the move commands after them.
 TEST(CommandNames, EveryIdentifierHasItsDisplayName) {
-  const char* expected[] = {"Switch to workspace 1", "Switch to workspace 2", "Switch to workspace 3",
-                            "Switch to workspace 4", "Switch to workspace 5", "Switch to workspace 6",
-                            "Switch to workspace 7", "Switch to workspace 8", "Switch to workspace 9",
-                            "Switch to workspace 10", "Previous workspace", "Next workspace",
-                            "Close Quintessador", "Move active window to", "Minimize active window",
-                            "Maximize active window", "Roll up/down window", "Settings"};
-  for (int id = 0; id < 18; ++id) EXPECT_EQ(CommandName(id), expected[id]) << id;
-  EXPECT_EQ(CommandName(18), "");
-  EXPECT_EQ(CommandName(21), "");
-  EXPECT_EQ(CommandName(-1), "");
+  std::vector<std::string> expected = {
+      "Switch to workspace 1", "Switch to workspace 2", "Switch to workspace 3", "Switch to workspace 4",
+      "Switch to workspace 5", "Switch to workspace 6", "Switch to workspace 7", "Switch to workspace 8",
+      "Switch to workspace 9", "Switch to workspace 10", "Previous workspace", "Next workspace",
+      "Close Quintessador", "Move active window to", "Minimize active window", "Maximize active window",
+      "Roll up/down window", "Settings"};
+  for (const char* follow : {"", " and follow it"}) {
+    for (int n = 1; n <= 10; ++n) expected.push_back("Move active window to workspace " + std::to_string(n) + follow);
+    expected.push_back(std::string("Move active window to the previous workspace") + follow);
+    expected.push_back(std::string("Move active window to the next workspace") + follow);
+  }
+  ASSERT_EQ(expected.size(), static_cast<size_t>(CommandCount));
+  for (int id = 0; id < CommandCount; ++id) EXPECT_EQ(CommandName(id), expected[id]) << id;
+  EXPECT_EQ(CommandName(CommandCount), "");
+  EXPECT_EQ(CommandName(NoCommandId), "");
+  EXPECT_EQ(CommandName(-2), "");
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ const std::string kDefaultFile = CrLf({
     "",
     "Miscellanious.InsertSystemMenu=1",
     "Miscellanious.AutoStartWithOS=1",
+    "Miscellanious.WrapAround=0",
     "",
     "Mouse.TriggerKey=1",
     "Mouse.MoveButton=1",
@@ -95,6 +96,7 @@ Settings Unusual() {
   m.Minimize = WheelDirection::WheelUp;
   s.InsertSystemMenu = false;
   s.AutoStartWithOS = true;
+  s.WrapAround = true;
   s.Rules = {Rule(RuleAction::Sticky, 0, "unusual.exe")};
   return s;
 }
@@ -132,6 +134,7 @@ void ExpectSameScalars(const Settings& a, const Settings& b) {
   EXPECT_EQ(m.Minimize, n.Minimize);
   EXPECT_EQ(a.InsertSystemMenu, b.InsertSystemMenu);
   EXPECT_EQ(a.AutoStartWithOS, b.AutoStartWithOS);
+  EXPECT_EQ(a.WrapAround, b.WrapAround);
 }
 
 void ExpectSame(const Settings& actual, const Settings& expected) {
@@ -329,6 +332,7 @@ TEST_F(SettingsText, WhatAFileLacksKeepsTheDefaultAndAListIsTheFilesAsAWhole) {
       {"a hotkey line nobody knows", "Hotkeys.Nothing = F2\r\n", [](Settings& s) { s.Hotkeys.clear(); }, {}},
       {"the system menu turned off", "Miscellanious.InsertSystemMenu=0\r\n",
        [](Settings& s) { s.InsertSystemMenu = false; }, {}},
+      {"wrapping around", "Miscellanious.WrapAround=1\r\n", [](Settings& s) { s.WrapAround = true; }, {}},
       {"written whole without hotkeys", FormatSettingsFile(withoutHotkeys), [](Settings& s) { s.Hotkeys.clear(); },
        {}},
       {"written whole without Win+A", FormatSettingsFile(withoutWinA),

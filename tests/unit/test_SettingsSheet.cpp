@@ -394,7 +394,8 @@ TEST_F(KeyboardPageTest, OneRowPerCommandInTwoColumnsWithThePreselectedCommandSh
   WORD field = 0;
   bool win = false, ctrl = true;
   script.Then([&] {
-    for (int row = 0; row < 18; ++row) {
+    const int rows = static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
       names.push_back(CellText(List(), row, 0));
       hotkeys.push_back(CellText(List(), row, 1));
     }
@@ -410,11 +411,13 @@ TEST_F(KeyboardPageTest, OneRowPerCommandInTwoColumnsWithThePreselectedCommandSh
   });
   FinishWith(PSBTN_CANCEL);
   RunSheet(kKeyboardPage, MoveToCommandId);
-  ASSERT_EQ(names.size(), 18u);
-  for (int id = 0; id < 18; ++id) EXPECT_EQ(names[id], CommandName(id));
-  EXPECT_EQ(hotkeys,
-            (std::vector<std::string>{"Win+1", "Win+2", "Win+3", "Win+4", "", "", "", "", "", "", "Ctrl+Alt+Left",
-                                      "Ctrl+Alt+Right", "", "Win+A", "Win+Down", "Win+Up", "", ""}));
+  ASSERT_EQ(names.size(), static_cast<size_t>(CommandCount));
+  for (int id = 0; id < CommandCount; ++id) EXPECT_EQ(names[id], CommandName(id));
+  std::vector<std::string> expected = {"Win+1", "Win+2", "Win+3", "Win+4",          "",         "",       "",
+                                       "",      "",      "",      "Ctrl+Alt+Left", "Ctrl+Alt+Right", "", "Win+A",
+                                       "Win+Down", "Win+Up", "", ""};
+  expected.resize(CommandCount);  // the move commands have no hotkey of their own
+  EXPECT_EQ(hotkeys, expected);
   EXPECT_EQ(commandWidth, 2 * third);
   EXPECT_EQ(hotkeyWidth, third - 20);
   EXPECT_EQ(selected, MoveToCommandId);
@@ -424,12 +427,21 @@ TEST_F(KeyboardPageTest, OneRowPerCommandInTwoColumnsWithThePreselectedCommandSh
   EXPECT_FALSE(ctrl);
 }
 
-TEST_F(KeyboardPageTest, WithoutACommandTheFirstRowIsSelected) {
-  int selected = -1;
-  script.Then([&] { selected = SelectedRow(List()); });
-  FinishWith(PSBTN_CANCEL);
-  RunSheet(kKeyboardPage, NoCommandId);
-  EXPECT_EQ(selected, 0);
+TEST_F(KeyboardPageTest, WithoutACommandTheFirstRowIsSelectedAndTheLastOneIsScrolledTo) {
+  for (const int command : {int(NoCommandId), int(FollowWindowToNextCommandId)}) {
+    SCOPED_TRACE(command);
+    int selected = -1;
+    bool visible = false;
+    script.Clear();
+    script.Then([&] {
+      selected = SelectedRow(List());
+      visible = SendMessageA(List(), LVM_ISITEMVISIBLE, selected, 0) != 0;
+    });
+    FinishWith(PSBTN_CANCEL);
+    RunSheet(kKeyboardPage, command);
+    EXPECT_EQ(selected, command == NoCommandId ? 0 : command);
+    EXPECT_TRUE(visible);
+  }
 }
 
 // What is pressed in the field is what the row gets: its Ctrl, Alt and Shift tick
@@ -917,6 +929,32 @@ TEST_F(MiscPageTest, CancelAndAPageNeverShownTouchNeitherTheFlagNorTheRegistry) 
   EXPECT_FALSE(shown);
   EXPECT_TRUE(working.AutoStartWithOS);
   EXPECT_EQ(RunValue(), "<none>");
+}
+
+TEST_F(MiscPageTest, TheWrapAroundBoxShowsTheSettingAndOkStoresItsClick) {
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before ? "on before" : "off before");
+    working.WrapAround = before;
+    bool shown = !before;
+    script.Clear();
+    script.Then([&] {
+      shown = Checked(Page(kMiscPage), IDC_MISC_WRAPAROUND);
+      Click(Page(kMiscPage), IDC_MISC_WRAPAROUND);
+      PressSheet(sheet->hwnd(), PSBTN_OK);
+    });
+    FinishWith(PSBTN_CANCEL);
+    EXPECT_GE(RunSheet(kMiscPage), 1);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(working.WrapAround, !before);
+  }
+  script.Clear();
+  script.Then([&] {
+    Click(Page(kMiscPage), IDC_MISC_WRAPAROUND);
+    PressSheet(sheet->hwnd(), PSBTN_CANCEL);
+  });
+  FinishWith(PSBTN_CANCEL);
+  EXPECT_EQ(RunSheet(kMiscPage), 0);
+  EXPECT_FALSE(working.WrapAround) << "Cancel applied the click";
 }
 
 TEST(AutoStartEntry, IsThePathInDoubleQuotes) {
