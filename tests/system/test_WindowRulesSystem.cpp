@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "MenuHookProbes.h"
 #include "MouseProbes.h"
+#include "resource.h"
 #include "workspaces/HiddenWindowsFile.h"
 
 namespace qs::test {
@@ -206,6 +207,42 @@ TEST_F(WindowRules, AnIgnoredWindowIsLeftVisibleAndUntouchedAndGetsItsAltDrag) {
   EXPECT_EQ(ShowOrder(alone[0]), shownEarly) << "shown by the program";
   EXPECT_EQ(ShowOrder(alone[1]), shownAgain) << "shown by the program";
   EXPECT_GT(shownAgain, shownLate);
+}
+
+// Rules come in with an import, bad rule lines skipped and counted, and are in
+// force at once; an export writes them out again.
+TEST_F(WindowRules, ImportedRulesAreInForceAtOnceAndAnExportCarriesThem) {
+  ASSERT_TRUE(program_.Start());  // with no rules: nothing watches new windows yet
+  const std::string import = appData_ + "\\import.cfg", exported = appData_ + "\\export.cfg";
+  WriteFile(import,
+            "Workspaces.WsNo1=One\r\nWorkspaces.WsNo2=Two\r\n"
+            "Rules.Rule1=workspace 2: title \"Imported*\"\r\n"
+            "Rules.Rule2=workspace 2 program \"no colon.exe\"\r\n"
+            "Rules.Rule3=ignore: class \"Kept\"\r\n");
+  ASSERT_TRUE(ChooseFile(program_, ID_SETTINGS_IMPORT, import)) << "no file dialog";
+  HWND box = WaitForDialog(program_, [](HWND d) { return WindowText(d) == "Import settings"; });
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageBoxText(box),
+            "The settings were imported, but 1 line of the file could not be read and was skipped:\n"
+            "Invalid rule in configuration file: workspace 2 program \"no colon.exe\"");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(program_.RoundTrip());
+
+  HelperProcess app;
+  const std::vector<HWND> windows = Started(app, {"Imported rule's window"});
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_TRUE(WaitFor([&] { return !Visible(windows[0]); })) << "the imported rule is not in force";
+
+  ASSERT_TRUE(ChooseFile(program_, ID_SETTINGS_EXPORT, exported)) << "no file dialog";
+  box = WaitForDialog(program_, [](HWND d) { return WindowText(d) == "Export settings"; });
+  ASSERT_NE(box, nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  const std::string text = ReadFile(exported);
+  EXPECT_NE(text.find("\r\n\r\nRules.Rule1=workspace 2: title \"Imported*\"\r\n"
+                      "Rules.Rule2=ignore: class \"Kept\"\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(program_.Quit());
 }
 
 // The Handy menu's entry makes the rule for the window's program with the workspace
