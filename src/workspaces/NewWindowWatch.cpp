@@ -9,9 +9,11 @@ namespace {
 
 const DWORD kStartBudgetMs = 10000;
 const DWORD kStopBudgetMs = 5000;
-// How often windows that have not shown yet are looked at, and for how long: a
-// program may take its time between making its main window and showing it.
-const UINT kLookEveryMs = 10;
+// How often windows that have not shown yet are looked at, and for how long: most
+// programs show a window right after making it, some take their time.
+const UINT kLookEveryMs = 10;         // while one was made within the last second
+const UINT kLookLaterEveryMs = 100;   // afterwards
+const DWORD kQuickLookMs = 1000;
 const DWORD kWaitForShowMs = 30000;
 
 struct Watch {
@@ -19,6 +21,7 @@ struct Watch {
   WindowRuleBook* rules = nullptr;
   std::unordered_map<HWND, DWORD> waiting;  // window -> tick of its creation
   UINT_PTR timer = 0;
+  UINT timerEveryMs = 0;
 };
 
 // The watch of the thread; only the thread touches it.
@@ -29,12 +32,19 @@ bool IsTopLevel(HWND window) { return GetAncestor(window, GA_PARENT) == GetDeskt
 void CALLBACK LookAgain(HWND, UINT, UINT_PTR, DWORD);
 
 void WantTimer(Watch& watch) {
-  if (!watch.waiting.empty() && !watch.timer) {
-    watch.timer = SetTimer(nullptr, 0, kLookEveryMs, &LookAgain);
-  } else if (watch.waiting.empty() && watch.timer) {
-    KillTimer(nullptr, watch.timer);
+  if (watch.waiting.empty()) {
+    if (watch.timer) KillTimer(nullptr, watch.timer);
     watch.timer = 0;
+    return;
   }
+  const DWORD now = GetTickCount();
+  bool young = false;
+  for (const auto& entry : watch.waiting) young = young || now - entry.second < kQuickLookMs;
+  const UINT every = young ? kLookEveryMs : kLookLaterEveryMs;
+  if (watch.timer && watch.timerEveryMs == every) return;
+  if (watch.timer) KillTimer(nullptr, watch.timer);
+  watch.timer = SetTimer(nullptr, 0, every, &LookAgain);
+  watch.timerEveryMs = every;
 }
 
 // True when the window is done with: reported, gone or waited for too long.

@@ -50,8 +50,11 @@ class WindowRules : public testing::Test {
   // waits until it has made them all and shown each once, visible now or not.
   static std::vector<HWND> Started(HelperProcess& app, const std::vector<std::string>& args) {
     if (!app.Start("SampleApp.exe", args)) return {};
-    const size_t count = static_cast<size_t>(
-        std::count_if(args.begin(), args.end(), [](const std::string& a) { return a.compare(0, 2, "--") != 0; }));
+    size_t count = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == "--slow-show") ++i;  // and its number
+      else if (args[i].compare(0, 2, "--") != 0) ++count;
+    }
     std::vector<HWND> windows;
     WaitFor([&] {
       windows = ProcessWindows(app.Pid(), "QsSampleWindow", nullptr, false);
@@ -87,6 +90,19 @@ TEST_F(WindowRules, AProgramsNewWindowGoesHiddenToItsWorkspaceAndShowsThere) {
   EXPECT_TRUE(WaitFor([&] { return !Visible(ruled[0]) && Visible(old[0]); }));
   EXPECT_TRUE(program_.Quit());
   EXPECT_TRUE(WaitFor([&] { return Visible(ruled[0]); })) << "quitting left the ruled window hidden";
+}
+
+// A program that takes its time between making its window and showing it.
+TEST_F(WindowRules, AWindowShownLongAfterItWasMadeStillGoesToItsWorkspace) {
+  WriteRules({"workspace 2: title \"Slow*\""});
+  ASSERT_TRUE(program_.Start());
+  HelperProcess app;
+  const std::vector<HWND> windows = Started(app, {"--slow-show", "1500", "Slow to show"});
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_TRUE(WaitFor([&] { return !Visible(windows[0]); })) << "the late window stayed on workspace 1";
+  WinKey('2');
+  EXPECT_TRUE(WaitFor([&] { return Visible(windows[0]); }, 15000));
+  EXPECT_TRUE(program_.Quit());
 }
 
 TEST_F(WindowRules, AWindowOfTheWorkspaceOnScreenJustStaysAndARuleForAMissingWorkspaceMovesNothing) {
