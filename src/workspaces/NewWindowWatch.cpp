@@ -51,7 +51,9 @@ void WantTimer(Watch& watch) {
 bool Look(Watch& watch, HWND window, DWORD created, DWORD now) {
   if (!IsWindow(window)) return true;
   if (IsWindowVisible(window)) {
-    if (IsManagedWindowNoWait(window)) PostMessageA(watch.reportTo, NewWindowWatch::kAppeared, reinterpret_cast<WPARAM>(window), 0);
+    if (IsManagedWindowNoWait(window)) {
+      PostMessageA(watch.reportTo, NewWindowWatch::kAppeared, reinterpret_cast<WPARAM>(window), 0);
+    }
     return true;
   }
   return now - created > kWaitForShowMs;
@@ -76,12 +78,14 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
       if (!Look(*watch, window, GetTickCount(), GetTickCount())) watch->waiting.emplace(window, GetTickCount());
       break;
     case EVENT_OBJECT_SHOW: {
+      // Reported for every window that shows, child windows included: most are none of ours.
       auto it = watch->waiting.find(window);
-      if (it != watch->waiting.end() && Look(*watch, window, it->second, GetTickCount())) watch->waiting.erase(it);
+      if (it == watch->waiting.end()) return;
+      if (Look(*watch, window, it->second, GetTickCount())) watch->waiting.erase(it);
       break;
     }
     case EVENT_OBJECT_DESTROY:
-      watch->waiting.erase(window);
+      if (watch->waiting.erase(window) == 0) return;
       break;
     default:
       return;
