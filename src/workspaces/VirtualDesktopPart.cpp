@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/Application.h"
+#include "app/UserNotice.h"
 #include "settings/Settings.h"
 #include "win/Window.h"
 #include "win/WindowRequests.h"
@@ -58,7 +59,10 @@ void VirtualDesktopPart::TakeRules(const Settings& settings) {
   }
   if (!receiver_) receiver_ = std::make_unique<AppearedReceiver>(*this);
   if (!watch_) watch_ = std::make_unique<NewWindowWatch>();
-  if (!watch_->Running()) watch_->Start(receiver_->hwnd(), SharedWindowRules());
+  if (!watch_->Running() && !watch_->Start(receiver_->hwnd(), SharedWindowRules())) {
+    PostUserNotice(noticeWindow_, "Window rules",
+                   "New windows cannot be followed: the rules hold only for the windows open at the start.");
+  }
 }
 
 void VirtualDesktopPart::StopWatch() {
@@ -66,8 +70,6 @@ void VirtualDesktopPart::StopWatch() {
   watch_.reset();
   receiver_.reset();
 }
-
-bool VirtualDesktopPart::WatchingNewWindows() const { return watch_ && watch_->Running(); }
 
 void VirtualDesktopPart::WindowAppeared(HWND window) {
   if (!started_ || !IsWindow(window) || workspaces_.empty()) return;

@@ -77,8 +77,6 @@ class VirtualDesktopPart : public IApplicationPart {
   // not on screen) or makes it sticky. A window the record knows already is left
   // as it is.
   void WindowAppeared(HWND window);
-  // Whether the rules watch new windows now (there are rules to apply).
-  bool WatchingNewWindows() const;
 
   // Whether every show and hide asked for so far has been carried out (or handed
   // to a monitor).
