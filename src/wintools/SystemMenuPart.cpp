@@ -163,7 +163,10 @@ void SystemMenuPart::RunHandyCommand(int id, HWND window) {
 }
 
 void SystemMenuPart::AlwaysPutOnThisWorkspace(HWND window) {
-  if (!desktops_) return;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  // The program's own windows (its settings sheet) are no rule's.
+  if (!desktops_ || process == GetCurrentProcessId()) return;
   const std::string program = SharedWindowRules().ProgramOf(window);
   if (program.empty()) {
     PostUserNotice(mainWindow_, "Window rules", "The program of this window could not be found: no rule was made.");
