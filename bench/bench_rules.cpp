@@ -68,8 +68,6 @@ std::vector<double> SeenTimes(StatsBlock& stats, const char* tag) {
 }
 
 // The floor's watcher.
-DWORD g_sampleProcess = 0;
-
 void CALLBACK OnCreate(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
   if (object != OBJID_WINDOW || child != CHILDID_SELF) return;
   char cls[64] = "";

@@ -1,5 +1,7 @@
 #include "settings/WindowRules.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -224,5 +226,21 @@ std::vector<WindowRule> WithProgramOnWorkspace(const std::vector<WindowRule>& ru
     const bool programAlone = other.Class.empty() && other.Title.empty() && SameIgnoringCase(other.Program, program);
     if (!programAlone) result.push_back(other);
   }
+  return result;
+}
+
+std::vector<WindowRule> WithRulesMadeMeanwhile(const std::vector<WindowRule>& opened,
+                                               const std::vector<WindowRule>& now,
+                                               const std::vector<WindowRule>& edited) {
+  if (edited == opened) return now;
+  std::vector<WindowRule> result = edited;
+  std::vector<WindowRule> made;
+  for (const WindowRule& rule : now) {
+    const auto has = [&](const std::vector<WindowRule>& list) {
+      return std::find(list.begin(), list.end(), rule) != list.end();
+    };
+    if (!has(opened) && !has(result)) made.push_back(rule);
+  }
+  result.insert(result.begin(), made.begin(), made.end());
   return result;
 }

@@ -73,6 +73,14 @@ const WindowRule* FirstMatchingRule(const std::vector<WindowRule>& rules, const 
 std::vector<WindowRule> WithProgramOnWorkspace(const std::vector<WindowRule>& rules, const std::string& program,
                                                int32_t workspace);
 
+// The rules a settings sheet's OK leaves: edited is what the sheet holds, opened
+// what it opened with, now what the program has meanwhile (a window's menu may have
+// made rules). Untouched in the sheet, the rules are now's; else the edited ones,
+// with the rules made meanwhile first, as they were made.
+std::vector<WindowRule> WithRulesMadeMeanwhile(const std::vector<WindowRule>& opened,
+                                               const std::vector<WindowRule>& now,
+                                               const std::vector<WindowRule>& edited);
+
 // Replaces the characters a line of the settings file cannot hold (line ends and
 // other control characters) with "?", which a title pattern reads as any one
 // character.

@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "MenuHookProbes.h"
 #include "MouseProbes.h"
+#include "SheetProbes.h"
 #include "resource.h"
 #include "workspaces/HiddenWindowsFile.h"
 
@@ -306,6 +307,30 @@ TEST_F(WindowRules, TheHandyMenuEntryPutsTheProgramsNextWindowsOnTheWorkspaceOnS
   EXPECT_TRUE(WaitFor([&] { return !Visible(window); })) << "the new window stayed on workspace 2";
   WinKey('1');
   EXPECT_TRUE(WaitFor([&] { return Visible(window) && Visible(app.Window()); }));
+  EXPECT_TRUE(program_.Quit());
+}
+
+TEST_F(WindowRules, ARuleMadeFromAWindowsMenuWhileTheSheetIsOpenOutlivesTheSheetsOK) {
+  WriteRules({"sticky: title \"unrelated\""});
+  ASSERT_TRUE(program_.Start());
+  SysMenuApplication app;
+  ASSERT_TRUE(app.Start("Ruled while the sheet is open"));
+  ASSERT_TRUE(app.WaitForLibrary(program_.MainWindow()));
+  const int above = ItemsBesideClose(app.MenuNow(), true);
+  ASSERT_GT(above, 0);
+  const HWND sheet = sheet_test::OpenSheet(program_);
+  ASSERT_NE(sheet, nullptr);
+
+  ASSERT_TRUE(AltSpace(app));
+  ChooseInHandyMenu(above, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});  // the rule's entry
+  const std::string file = appData_ + "\\Quintessador\\settings.cfg";
+  const char rules[] = "Rules.Rule1=workspace 1: program \"SysMenuApp.exe\"\r\nRules.Rule2=sticky: title \"unrelated\"";
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(file).find(rules) != std::string::npos; })) << ReadFile(file);
+
+  sheet_test::PressSheetButton(sheet, PSBTN_OK);
+  ASSERT_TRUE(sheet_test::WaitUntilGone(sheet));
+  ASSERT_TRUE(program_.RoundTrip());
+  EXPECT_NE(ReadFile(file).find(rules), std::string::npos) << "the sheet's OK wrote over the new rule\n" << ReadFile(file);
   EXPECT_TRUE(program_.Quit());
 }
 

@@ -148,6 +148,23 @@ TEST(WithProgramOnWorkspace, PutsTheNewRuleFirstInPlaceOfThoseForTheProgramAlone
   EXPECT_EQ(WithProgramOnWorkspace({}, "a.exe", 0), std::vector<WindowRule>{Rule(RuleAction::Workspace, 0, "a.exe")});
 }
 
+TEST(WithRulesMadeMeanwhile, KeepsTheRulesAWindowsMenuMadeWhileTheSheetWasOpen) {
+  const WindowRule a = Rule(RuleAction::Sticky, 0, "a.exe"), b = Rule(RuleAction::Ignore, 0, "b.exe"),
+                   made = Rule(RuleAction::Workspace, 1, "m.exe"), a2 = Rule(RuleAction::Workspace, 2, "a.exe");
+  using Rules = std::vector<WindowRule>;
+  struct Case {
+    const char* what;
+    Rules opened, now, edited, expected;
+  } cases[] = {
+      {"nothing meanwhile: the sheet's", {a, b}, {a, b}, {b}, {b}},
+      {"untouched in the sheet: the program's", {a, b}, {a2, b}, {a, b}, {a2, b}},
+      {"both: the made one first", {a, b}, {made, a, b}, {b, a}, {made, b, a}},
+      {"made and also added in the sheet: once", {a}, {made, a}, {a, made}, {a, made}},
+      {"removed in the sheet, not made meanwhile: gone", {a, b}, {made, a, b}, {}, {made}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithRulesMadeMeanwhile(c.opened, c.now, c.edited), c.expected) << c.what;
+}
+
 TEST(RuleActionText, AsTheRulesPageShowsIt) {
   EXPECT_EQ(RuleActionText(Rule(RuleAction::Workspace, 1, "p")), "Workspace 2");
   EXPECT_EQ(RuleActionText(Rule(RuleAction::Sticky, 0, "p")), "Sticky");
