@@ -113,3 +113,23 @@
 #define IDC_APPEARANCE_FONT_LABEL 1039
 #define IDC_APPEARANCE_FONT_COLOR_LABEL 1071
 // ---- end of the information window page's block
+
+// ---- Settings sheet: the rules page and the rule dialog.
+#define IDD_SETTINGS_RULES 262
+#define IDD_RULE_EDIT 263
+
+#define IDC_RULES_LABEL 1100
+#define IDC_RULES_LIST 1101
+#define IDC_RULES_UP 1102
+#define IDC_RULES_DOWN 1103
+#define IDC_RULES_ADD 1104
+#define IDC_RULES_EDIT 1105
+#define IDC_RULES_REMOVE 1106
+
+#define IDC_RULE_PROGRAM 1110
+#define IDC_RULE_CLASS 1111
+#define IDC_RULE_TITLE 1112
+#define IDC_RULE_ACTION 1113
+#define IDC_RULE_FINDER 1114
+#define IDC_RULE_FINDER_LABEL 1115
+// ---- end of the rules block

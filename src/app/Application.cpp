@@ -203,6 +203,7 @@ bool Application::ShowSettings(int page, int command) {
   } openFlag{*this};
 
   Settings working = settings;
+  const std::vector<WindowRule> rulesAtOpen = settings.Rules;
   if (auto* quickInfo = dynamic_cast<QuickInfoPart*>(FindPart("QuickInfo"))) quickInfo->Hide();
 
   SettingsSheet sheet(working, page, command);
@@ -211,6 +212,8 @@ bool Application::ShowSettings(int page, int command) {
   sheet_ = nullptr;
   // The parts may have been stopped meanwhile (the session ended): then nothing is applied.
   if (result < 1 || stopped_) return false;
+  // A window's menu may have made rules while the sheet was open: they stay.
+  working.Rules = WithRulesMadeMeanwhile(rulesAtOpen, settings.Rules, working.Rules);
   ApplySettings(working);
   return true;
 }

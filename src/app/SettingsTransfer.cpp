@@ -39,8 +39,8 @@ void Report(HWND owner, const std::string& text, const char* caption, UINT icon)
 std::string SkippedLinesText(const SettingsWarnings& warnings) {
   const size_t kShown = 5;
   std::string text = "The settings were imported, but " + std::to_string(warnings.Count()) +
-                     (warnings.Count() == 1 ? " line" : " lines") +
-                     " of the file could not be read and were skipped:";
+                     (warnings.Count() == 1 ? " line of the file could not be read and was skipped:"
+                                            : " lines of the file could not be read and were skipped:");
   for (size_t i = 0; i < warnings.Kept().size() && i < kShown; ++i) {
     std::string warning = warnings.Kept()[i];
     while (!warning.empty() && warning.back() == '\n') warning.pop_back();

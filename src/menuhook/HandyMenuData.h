@@ -15,7 +15,7 @@ namespace handy {
 // The first Handy identifier: just below the system's own commands, which start at
 // SC_SIZE (61440).
 constexpr int kFirstId = 61390;
-// The most workspaces the menu offers: with them, the highest identifier is 61403,
+// The most workspaces the menu offers: with them, the highest identifier is 61404,
 // still below SC_SIZE. More would collide with the system's commands.
 constexpr uint32_t kMaxWorkspaces = 10;
 // Bytes of a workspace name in the menu, terminator included; longer names are cut.
@@ -33,6 +33,7 @@ struct MenuIds {
   int lastMoveToId = 0;  // the last "Move to" entry
   int rollId = 0;        // the roll entry; 0 without one
   int topmostId = 0;     // "Always on Top"
+  int ruleId = 0;        // "Always put this program on this workspace"
 
   // The highest identifier in use.
   constexpr int LastId() const { return kFirstId - 1 + idCount; }
@@ -40,7 +41,8 @@ struct MenuIds {
   constexpr bool Contains(int id) const { return id >= kFirstId && id < kFirstId + idCount; }
 };
 
-// Move to 1..n, Sticky Window, a separator, Always on Top, and the roll entry.
+// Move to 1..n, Sticky Window, a separator, Always on Top, the roll entry, and the
+// entry that makes a rule for the window's program.
 constexpr MenuIds MenuIdsFor(uint32_t workspaces, bool withRoll) {
   MenuIds ids;
   ids.idCount = static_cast<int>(workspaces);
@@ -49,6 +51,7 @@ constexpr MenuIds MenuIdsFor(uint32_t workspaces, bool withRoll) {
   ++ids.idCount;  // the separator takes a number it never uses
   ids.topmostId = kFirstId + ids.idCount++;
   if (withRoll) ids.rollId = kFirstId + ids.idCount++;
+  ids.ruleId = kFirstId + ids.idCount++;
   return ids;
 }
 

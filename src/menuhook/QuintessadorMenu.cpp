@@ -126,6 +126,7 @@ void BuildHandyMenu(HMENU sys, HWND window, const handy::MenuData& data, DWORD_P
     handy::RollLabel(label, (answer & handy::kAnswerRolled) != 0, data.rollHotkey);
     AppendMenuA(handy, MF_STRING, ids.rollId, label);
   }
+  AppendMenuA(handy, MF_STRING, ids.ruleId, "Always put this program on this workspace");
   if (!InsertMenuA(sys, SC_CLOSE, MF_BYCOMMAND | MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(handy),
                    kHandyMenuText)) {
     DestroyMenu(handy);

@@ -20,5 +20,6 @@ void Settings::SetDefaults() {
   InsertSystemMenu = true;
   AutoStartWithOS = true;
   WrapAround = false;  // as before there was a choice
+  Rules.clear();
   WorkspaceOrigins.clear();
 }

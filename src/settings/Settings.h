@@ -1,10 +1,12 @@
 // The one settings record: workspaces, hotkeys, the information window, the
-// mouse enhancement and three switches. A plain value; no windows.h here.
+// mouse enhancement, three switches and the window rules. A plain value; no windows.h here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "settings/WindowRules.h"
 
 // Hotkey modifier bits, the values the system's hotkey registration takes.
 enum : uint8_t { ModAlt = 1, ModCtrl = 2, ModShift = 4, ModWin = 8 };
@@ -60,6 +62,8 @@ struct Settings {
   bool AutoStartWithOS = false;
   // Next on the last workspace goes to the first, Previous on the first to the last.
   bool WrapAround = false;
+  // In order: the first rule that matches a window decides.
+  std::vector<WindowRule> Rules;
   // Never stored in the file: set only by the workspaces page, for the change it
   // hands over. For each entry of Workspaces, the position that workspace had in
   // the list the page started from, or -1 for a new one. Empty when unknown (a file

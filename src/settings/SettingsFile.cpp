@@ -103,6 +103,45 @@ bool HasSection(const SettingsPairs& pairs, const std::string& section) {
   return it != pairs.end() && it->first.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The n of a key "Rule<n>", n from 1 written without leading zeros; 0 for any
+// other key.
+long long RuleNumber(const std::string& key) {
+  if (key.size() < 5 || key.size() > 14 || key.compare(0, 4, "Rule") != 0 || key[4] < '1' || key[4] > '9') return 0;
+  long long n = 0;
+  for (size_t i = 4; i < key.size(); ++i) {
+    if (key[i] < '0' || key[i] > '9') return 0;
+    n = n * 10 + (key[i] - '0');
+  }
+  return n;
+}
+
+// The rules in the order of their numbers; a gap in the numbers (a line taken out
+// by hand) does not end the list.
+void ReadRules(const SettingsPairs& pairs, std::vector<WindowRule>& rules, SettingsWarnings& warnings) {
+  const std::string prefix = "Rules.";
+  std::vector<std::pair<long long, const std::string*>> numbered;
+  for (auto it = pairs.lower_bound(prefix); it != pairs.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it) {
+    const std::string key = it->first.substr(prefix.size());
+    const long long n = RuleNumber(key);
+    if (n == 0) {
+      warnings.Add("Invalid rule name in configuration file: " + key);
+      continue;
+    }
+    numbered.emplace_back(n, &it->second);
+  }
+  std::sort(numbered.begin(), numbered.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  rules.clear();
+  for (const auto& entry : numbered) {
+    WindowRule rule;
+    if (ParseRuleText(*entry.second, rule))
+      rules.push_back(rule);
+    else
+      warnings.Add("Invalid rule in configuration file: " + *entry.second);
+  }
+}
+
 class FileWriter {
  public:
   void Line(const std::string& text) { out_ += text + "\r\n"; }
@@ -158,6 +197,16 @@ std::string FormatSettingsFile(const Settings& s) {
   w.Pair("Mouse", "RollupButton", Num(static_cast<int32_t>(m.RollupButton)));
   w.Pair("Mouse", "Maximize", Num(static_cast<int32_t>(m.Maximize)));
   w.Pair("Mouse", "Minimize", Num(static_cast<int32_t>(m.Minimize)));
+
+  // Only a record with rules has the section, so files without rules stay as they were.
+  if (!s.Rules.empty()) {
+    w.Line("");
+    int n = 0;
+    for (const WindowRule& rule : s.Rules) {
+      const std::string text = RuleText(rule);
+      if (!text.empty()) w.Pair("Rules", "Rule" + Num(++n), text);
+    }
+  }
   return w.Take();
 }
 
@@ -225,6 +274,8 @@ void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, Sett
     std::stable_sort(settings.Hotkeys.begin(), settings.Hotkeys.end(),
                      [](const Hotkey& a, const Hotkey& b) { return a.command < b.command; });
   }
+
+  ReadRules(pairs, settings.Rules, warnings);
 
   const PairReader mouse(pairs, "Mouse");
   MouseSettings& m = settings.Mouse;

@@ -47,7 +47,8 @@ void ParseKeyValueText(const std::string& text, SettingsPairs& pairs, SettingsWa
 // takes its value, the others keep the default. A list (workspaces, hotkeys) is the
 // file's as a whole when the file has any line of its section or was written whole
 // by the program (a list it lacks then was empty); otherwise the default list
-// stays. The hotkeys stand in command order either way. Throws std::runtime_error
+// stays. The hotkeys stand in command order either way. The rules are the lines
+// Rules.Rule<n> in the order of n; a bad one is skipped with a warning. Throws std::runtime_error
 // "configuration file have bad format" when there are no pairs at all.
 void InterpretSettingsPairs(const SettingsPairs& pairs, Settings& settings, SettingsWarnings& warnings);
 

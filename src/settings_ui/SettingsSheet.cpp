@@ -6,6 +6,7 @@
 #include "settings_ui/SettingsKeyboard.h"
 #include "settings_ui/SettingsMisc.h"
 #include "settings_ui/SettingsMouse.h"
+#include "settings_ui/SettingsRules.h"
 #include "settings_ui/SettingsWorkspaces.h"
 
 namespace {
@@ -46,6 +47,10 @@ const PageEntry kPages[] = {
     {kMiscPage,
      [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
        return std::make_unique<SettingsMisc>(working);
+     }},
+    {kRulesPage,
+     [](Settings& working, int) -> std::unique_ptr<win::PropertyPage> {
+       return std::make_unique<SettingsRules>(working);
      }},
 };
 

@@ -17,6 +17,7 @@ enum SettingsPageId : int {
   kMousePage = 2,
   kInformPage = 3,
   kMiscPage = 4,
+  kRulesPage = 5,
 };
 
 class SettingsSheet : public win::PropertySheet {

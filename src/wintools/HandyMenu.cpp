@@ -40,5 +40,6 @@ HandyChoice HandyChoiceFor(const HandyMenuIds& ids, int id) {
   if (id == ids.stickyId && ids.stickyId != 0) return {HandyAction::Sticky, 0};
   if (id == ids.rollId && ids.rollId != 0) return {HandyAction::Roll, 0};
   if (id == ids.topmostId && ids.topmostId != 0) return {HandyAction::Topmost, 0};
+  if (id == ids.ruleId && ids.ruleId != 0) return {HandyAction::AlwaysHere, 0};
   return {};
 }

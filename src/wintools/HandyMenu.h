@@ -30,7 +30,7 @@ HandyMenuIds HandyMenuIdsFor(unsigned workspaces, bool withRoll);
 handy::MenuData HandyMenuDataFor(const std::vector<std::string>& workspaces, const std::vector<Hotkey>& hotkeys,
                                  bool withRoll);
 
-enum class HandyAction { None, MoveTo, Sticky, Topmost, Roll };
+enum class HandyAction { None, MoveTo, Sticky, Topmost, Roll, AlwaysHere };
 
 struct HandyChoice {
   HandyAction action = HandyAction::None;

@@ -1,7 +1,8 @@
 // The process's one thread that does nothing but pump messages, and the hooks
-// installed from it: the mouse tools' low-level hooks and the hook library's hooks
+// installed from it: the mouse tools' low-level hooks, the hook library's hooks
 // (which the system runs back on the installing thread for programs of another
-// bitness). Whatever the GUI thread does, they are answered at once.
+// bitness) and the new-window watch's event hook. Whatever the GUI thread does,
+// they are answered at once.
 //
 // The thread starts with its first user and ends after the last one has left.
 // Short jobs (putting hooks in place, taking them away, new settings) are handed to

@@ -20,7 +20,7 @@ LONG Clamp(LONG value, LONG low, LONG high) { return value < low ? low : (value 
 
 GestureDecision Begin(const MouseEvent& event, GestureState& state, GestureFacts& facts, bool resize) {
   HWND window = facts.WindowAt(event.point, resize);
-  if (!window || facts.IsMaximized(window)) return Pass();
+  if (!window || facts.IsIgnored(window) || facts.IsMaximized(window)) return Pass();
   RECT rect;
   if (!facts.WindowRect(window, rect)) return Pass();
   (resize ? state.resizing : state.moving) = true;
@@ -35,7 +35,7 @@ GestureDecision Wheel(const MouseEvent& event, const MouseSettings& settings, Ge
                       GestureFacts& facts) {
   if (!Held(settings, facts)) return Pass();
   HWND window = facts.WindowAt(event.point, false);
-  if (!window) return Pass();
+  if (!window || facts.IsIgnored(window)) return Pass();
   const DWORD now = facts.Now();
   if (now - state.lastWheelTick <= kWheelIntervalMs) return Pass();
   const WheelDirection turned = event.wheelDelta > 0 ? WheelDirection::WheelUp : WheelDirection::WheelDown;
@@ -53,7 +53,7 @@ GestureDecision Wheel(const MouseEvent& event, const MouseSettings& settings, Ge
 GestureDecision Roll(const MouseEvent& event, const MouseSettings& settings, GestureFacts& facts) {
   if (!Held(settings, facts)) return Pass();
   HWND window = facts.WindowAt(event.point, false);
-  if (!window) return Pass();
+  if (!window || facts.IsIgnored(window)) return Pass();
   // A window rolled this way that is active is unrolled first, wherever the click.
   HWND active = facts.ActiveWindow();
   GestureDecision d = Swallow();

@@ -57,6 +57,8 @@ class GestureFacts {
   virtual HWND ActiveWindow() = 0;
   // Rolled by the mouse (the hook's own roll store).
   virtual bool IsRolled(HWND window) = 0;
+  // A window rule says to leave the window alone: its events pass untouched.
+  virtual bool IsIgnored(HWND window) = 0;
 
  protected:
   ~GestureFacts() = default;

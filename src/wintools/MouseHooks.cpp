@@ -6,6 +6,7 @@
 #include "wintools/MouseGesture.h"
 #include "wintools/RollStore.h"
 #include "workspaces/WindowClassification.h"
+#include "workspaces/WindowRuleBook.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ class DesktopFacts final : public GestureFacts {
   }
   HWND ActiveWindow() override { return GetActiveTopLevelWindowNoWait(); }
   bool IsRolled(HWND window) override { return rolls_.IsRolled(window); }
+  // Asked only when a gesture would begin; without rules a single load.
+  bool IsIgnored(HWND window) override { return SharedWindowRules().IsIgnored(window); }
 
  private:
   const RollStore& rolls_;

@@ -2,12 +2,14 @@
 
 #include <climits>
 
+#include "app/Application.h"
 #include "app/UserNotice.h"
 #include "menuhook/MenuHook.h"
 #include "settings/Settings.h"
 #include "win/WindowRequests.h"
 #include "wintools/RollStore.h"
 #include "workspaces/VirtualDesktopPart.h"
+#include "workspaces/WindowRuleBook.h"
 
 namespace {
 
@@ -152,7 +154,27 @@ void SystemMenuPart::RunHandyCommand(int id, HWND window) {
       win::SetWindowPosNoWait(window, IsTopmost(window) ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
                               SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);
       break;
+    case HandyAction::AlwaysHere:
+      AlwaysPutOnThisWorkspace(window);
+      break;
     case HandyAction::None:
       break;
   }
+}
+
+void SystemMenuPart::AlwaysPutOnThisWorkspace(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  // The program's own windows (its settings sheet) are no rule's.
+  if (!desktops_ || process == GetCurrentProcessId()) return;
+  const std::string program = SharedWindowRules().ProgramOf(window);
+  if (program.empty()) {
+    PostUserNotice(mainWindow_, "Window rules", "The program of this window could not be found: no rule was made.");
+    return;
+  }
+  Application& app = Application::Instance();
+  Settings updated = app.settings;
+  updated.Rules = WithProgramOnWorkspace(updated.Rules, program, static_cast<int32_t>(desktops_->CurrentIndex()));
+  // Told to every part and saved, as an OK on the settings sheet does.
+  app.ApplySettings(updated);
 }

@@ -48,6 +48,8 @@ class SystemMenuPart : public IApplicationPart {
   handy::MenuData MenuDataFor(const Settings& settings) const;
   void Publish(const Settings& settings);
   LRESULT OnMenuOpening(HWND window);
+  // Adds the rule that puts the window's program on the workspace on screen.
+  void AlwaysPutOnThisWorkspace(HWND window);
 
   HWND mainWindow_;
   VirtualDesktopPart* desktops_;

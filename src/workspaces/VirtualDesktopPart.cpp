@@ -1,16 +1,21 @@
 #include "workspaces/VirtualDesktopPart.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "app/Application.h"
+#include "app/UserNotice.h"
 #include "settings/Settings.h"
+#include "win/Window.h"
 #include "win/WindowRequests.h"
 #include "wintools/RollStore.h"
 #include "workspaces/CrashGuard.h"
 #include "workspaces/HiddenWindowsFile.h"
+#include "workspaces/NewWindowWatch.h"
 #include "workspaces/ShowHideWorker.h"
 #include "workspaces/SwitchPlan.h"
+#include "workspaces/WindowRuleBook.h"
 #include "workspaces/WindowWishes.h"
 
 namespace {
@@ -18,10 +23,82 @@ namespace {
 const DWORD kStopBoundMs = 500;
 }  // namespace
 
+// Takes the watch's reports on the GUI thread.
+class VirtualDesktopPart::AppearedReceiver : public win::Window {
+ public:
+  explicit AppearedReceiver(VirtualDesktopPart& part) : part_(part) {
+    Create(HWND_MESSAGE, RECT{0, 0, 0, 0}, "", 0, 0);
+  }
+  ~AppearedReceiver() override { Destroy(); }
+
+ protected:
+  win::WindowClass GetWindowClass() const override { return {"QsNewWindows"}; }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override {
+    if (msg != NewWindowWatch::kAppeared) return win::Window::HandleMessage(msg, wParam, lParam, handled);
+    handled = true;
+    part_.WindowAppeared(reinterpret_cast<HWND>(wParam));
+    return 0;
+  }
+
+ private:
+  VirtualDesktopPart& part_;
+};
+
 VirtualDesktopPart::VirtualDesktopPart() : wishes_(std::make_shared<WindowWishes>()) {}
 
 VirtualDesktopPart::~VirtualDesktopPart() {
+  StopWatch();
   if (started_) DisarmCrashGuard();
+}
+
+void VirtualDesktopPart::TakeRules(const Settings& settings) {
+  SharedWindowRules().SetRules(settings.Rules);
+  if (settings.Rules.empty()) {
+    StopWatch();
+    return;
+  }
+  if (!receiver_) receiver_ = std::make_unique<AppearedReceiver>(*this);
+  if (!watch_) watch_ = std::make_unique<NewWindowWatch>();
+  if (!watch_->Running() && !watch_->Start(receiver_->hwnd(), SharedWindowRules())) {
+    PostUserNotice(noticeWindow_, "Window rules",
+                   "New windows cannot be followed: the rules hold only for the windows open at the start.");
+  }
+}
+
+void VirtualDesktopPart::StopWatch() {
+  // The thread first: it posts to the receiver.
+  watch_.reset();
+  receiver_.reset();
+}
+
+void VirtualDesktopPart::WindowAppeared(HWND window) {
+  if (!started_ || !IsWindow(window) || workspaces_.empty()) return;
+  if (record_.WorkspaceOf(window) != WorkspaceRecord::kNoWorkspace || record_.IsSticky(window)) return;
+  const std::optional<WindowRule> rule = SharedWindowRules().RuleFor(window);
+  if (!rule) return;
+  switch (rule->Action) {
+    case RuleAction::Workspace: {
+      // A rule for a workspace the list does not have leaves the window where it shows.
+      if (rule->Workspace < 0 || static_cast<size_t>(rule->Workspace) >= workspaces_.size()) return;
+      // An owned window (a dialog, say) stays with its owner, wherever the user has
+      // put that: hidden elsewhere, a modal one would leave its owner disabled here.
+      if (GetWindow(window, GW_OWNER)) return;
+      const unsigned home = static_cast<unsigned>(rule->Workspace);
+      record_.Place(window, home);
+      if (home == currentIndex_) return;
+      // The window the user finds in front there.
+      workspaces_[home].activeWindow = window;
+      ShowHideJob job;
+      Hide(job, {window});
+      Submit(job);
+      return;
+    }
+    case RuleAction::Sticky:
+      record_.SetSticky(window, true);
+      return;
+    case RuleAction::Ignore:
+      return;
+  }
 }
 
 void VirtualDesktopPart::SetStateFilePath(const std::string& path) {
@@ -55,11 +132,20 @@ void VirtualDesktopPart::Start(const Settings& settings) {
   currentIndex_ = 0;
   started_ = true;
   ArmCrashGuard();
+  TakeRules(settings);
   if (workspaces_.empty()) return;
   // Without the taskbar's order: the workspace is captured again, taskbar and all,
   // when it is left, and a shell that hangs or lies never keeps the program from
   // coming up.
   CaptureWorkspace(0, ButtonOrder::Ignore);
+  // Of the rules only "sticky" (and "ignore", which the capture heeds) apply to the
+  // windows already there: nothing moves away under the user's eyes.
+  if (!SharedWindowRules().Empty()) {
+    for (HWND window : record_.WindowsOf(0)) {
+      const std::optional<WindowRule> rule = SharedWindowRules().RuleFor(window);
+      if (rule && rule->Action == RuleAction::Sticky) record_.SetSticky(window, true);
+    }
+  }
   // The restored windows of other applications may not have shown themselves yet:
   // they are the first workspace's all the same, and shown once more in order.
   for (HWND window : restored_) {
@@ -73,6 +159,7 @@ void VirtualDesktopPart::Start(const Settings& settings) {
 }
 
 void VirtualDesktopPart::Stop() {
+  StopWatch();
   // No request is made after this one, so the showing below is the last word.
   if (started_) SharedRollStore().SetListener(nullptr);
   wishes_->Stop(kStopBoundMs);
@@ -114,6 +201,7 @@ std::vector<unsigned> VirtualDesktopPart::NewPositions(size_t oldCount, const Se
 }
 
 void VirtualDesktopPart::ApplySettings(const Settings&, const Settings& updated) {
+  if (started_) TakeRules(updated);
   // The workspaces this object has are the old list; they are as many as current's
   // names unless the part was never started.
   const size_t newCount = updated.Workspaces.size();
@@ -174,7 +262,7 @@ bool VirtualDesktopPart::SwitchTo(unsigned index) {
 
 void VirtualDesktopPart::MoveWindowTo(unsigned index, HWND window) {
   if (index >= workspaces_.size() || index == currentIndex_) return;
-  if (IsSticky(window)) return;
+  if (IsSticky(window) || SharedWindowRules().IsIgnored(window)) return;
   record_.Place(window, index);
   workspaces_[index].activeWindow = window;
   ShowHideJob job;
@@ -184,6 +272,8 @@ void VirtualDesktopPart::MoveWindowTo(unsigned index, HWND window) {
 
 void VirtualDesktopPart::ToggleSticky(HWND window) {
   if (!IsSticky(window)) {
+    // A window a rule leaves alone is shown and hidden by nobody.
+    if (SharedWindowRules().IsIgnored(window)) return;
     record_.SetSticky(window, true);
     // Visible everywhere from now on, also to a monitor that was hiding it.
     ShowHideJob job;
@@ -200,7 +290,7 @@ void VirtualDesktopPart::ToggleSticky(HWND window) {
 bool VirtualDesktopPart::IsSticky(HWND window) const { return record_.IsSticky(window); }
 
 bool VirtualDesktopPart::ReclaimWindow(HWND window) {
-  if (IsSticky(window)) return false;
+  if (IsSticky(window) || SharedWindowRules().IsIgnored(window)) return false;
   const unsigned home = record_.WorkspaceOf(window);
   if (home >= workspaces_.size() || home == currentIndex_) return false;
   // Hidden again where it belongs, and the window to activate when the user goes there.
@@ -227,8 +317,16 @@ void VirtualDesktopPart::CaptureWorkspace(unsigned index, ButtonOrder order) {
   const std::unordered_map<HWND, WindowTransit> transits = wishes_->Unsettled();
   WindowList listed;
   ListDesktopWindows(listed, &stacking_, order);
+  HWND active = GetActiveTopLevelWindow();
+  // Windows a rule leaves alone belong to no workspace.
+  WindowRuleBook& rules = SharedWindowRules();
+  if (!rules.Empty()) {
+    listed.erase(std::remove_if(listed.begin(), listed.end(), [&](HWND window) { return rules.IsIgnored(window); }),
+                 listed.end());
+    if (active && rules.IsIgnored(active)) active = nullptr;
+  }
   const CapturedWorkspace captured = CaptureOnLeaving(
-      listed, GetActiveTopLevelWindow(), record_.WindowsOf(index), workspace.activeWindow, [&](HWND window) {
+      listed, active, record_.WindowsOf(index), workspace.activeWindow, [&](HWND window) {
         auto it = transits.find(window);
         return it == transits.end() || !IsWindow(window) ? WindowTransit::None : it->second;
       });

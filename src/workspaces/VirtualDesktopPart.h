@@ -17,6 +17,7 @@
 #include "workspaces/WindowClassification.h"
 #include "workspaces/WorkspaceRecord.h"
 
+class NewWindowWatch;
 class ShowHideWorker;
 class WindowWishes;
 struct ShowHideJob;
@@ -71,6 +72,12 @@ class VirtualDesktopPart : public IApplicationPart {
   // The windows restored from the state file by the latest Start.
   const WindowList& RestoredWindows() const { return restored_; }
 
+  // A window of another program that has just shown itself for the first time:
+  // the first rule that matches it places it on its workspace (hidden when that is
+  // not on screen) or makes it sticky. A window the record knows already is left
+  // as it is.
+  void WindowAppeared(HWND window);
+
   // Whether every show and hide asked for so far has been carried out (or handed
   // to a monitor).
   bool Settled() const;
@@ -88,6 +95,12 @@ class VirtualDesktopPart : public IApplicationPart {
   // Where each workspace of the old list goes in the updated one (kNoWorkspace for
   // one that goes), from the page's origins when they fit, else by position.
   static std::vector<unsigned> NewPositions(size_t oldCount, const Settings& updated);
+  // Takes up the rules: in the shared rule book, and the watch for new windows
+  // running while there are any.
+  void TakeRules(const Settings& settings);
+  void StopWatch();
+
+  class AppearedReceiver;
 
   std::vector<Workspace> workspaces_;
   WorkspaceRecord record_;
@@ -101,4 +114,6 @@ class VirtualDesktopPart : public IApplicationPart {
   bool noticeWindowChosen_ = false;
   bool started_ = false;
   WindowList restored_;
+  std::unique_ptr<AppearedReceiver> receiver_;
+  std::unique_ptr<NewWindowWatch> watch_;
 };

@@ -110,6 +110,8 @@ HWND GetTopLevelWindowAtNoWait(POINT point, bool requireSizable) {
 
 bool IsSizableTopLevelWindowNoWait(HWND window) { return IsSizable(window, TitleWithoutWaiting()); }
 
+bool IsManagedWindowNoWait(HWND window) { return IsManaged(window, TitleWithoutWaiting()); }
+
 void ListDesktopWindows(WindowList& windows, WindowList* stacking, ButtonOrder order) {
   windows.clear();
   if (stacking) stacking->clear();

@@ -20,6 +20,7 @@ bool IsSizableTopLevelWindow(HWND window);
 HWND GetActiveTopLevelWindowNoWait();
 HWND GetTopLevelWindowAtNoWait(POINT point, bool requireSizable);
 bool IsSizableTopLevelWindowNoWait(HWND window);
+bool IsManagedWindowNoWait(HWND window);
 // Whether a listing begins with the taskbar's button order.
 enum class ButtonOrder { Read, Ignore };
 // Empties the list and fills it with the windows of the taskbar's buttons in button

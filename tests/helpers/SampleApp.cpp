@@ -7,6 +7,8 @@
 //                  block NAME (SampleStats.h), as each is done, for timing from outside
 //     --slow-show MS takes MS milliseconds over every showing of a window: an
 //                  application that is slow but alive
+//     --owned      every window after the first is owned by the first, as an
+//                  application's dialogs are
 //
 // While it runs it opens and closes windows, and stops answering for a while, when
 // a test posts it SampleCommands.h's message.
@@ -39,10 +41,10 @@ std::string g_prefix = "Sample";
 std::vector<HWND> g_opened;  // by the test's command, the newest last
 int g_openedCount = 0;
 
-HWND MakeWindow(const std::string& title, int index) {
+HWND MakeWindow(const std::string& title, int index, HWND owner = nullptr) {
   const int offset = (index % 20) * 24;
   HWND hwnd = CreateWindowExA(0, kClass, title.c_str(), WS_OVERLAPPEDWINDOW, 60 + offset, 40 + offset, 420, 280,
-                              nullptr, nullptr, g_instance, nullptr);
+                              owner, nullptr, g_instance, nullptr);
   if (!hwnd) return nullptr;
   ++g_windows;
   ShowWindow(hwnd, SW_SHOW);
@@ -122,6 +124,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::vector<std::string> titles;
   int count = 0;
   const char* statsName = nullptr;
+  bool owned = false;
   for (int i = 1; i < __argc; ++i) {
     const std::string arg = __argv[i];
     if (arg == "--count" && i + 1 < __argc) {
@@ -132,6 +135,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       statsName = __argv[++i];
     } else if (arg == "--slow-show" && i + 1 < __argc) {
       g_slowShowMs = static_cast<DWORD>(std::atoi(__argv[++i]));
+    } else if (arg == "--owned") {
+      owned = true;
     } else {
       titles.push_back(arg);
     }
@@ -149,7 +154,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   qs_helpers::RegisterAppWindowClass(instance, kClass, SampleProc);
 
   int index = 0;
-  for (const std::string& title : titles) MakeWindow(title, index++);
+  HWND first = nullptr;
+  for (const std::string& title : titles) {
+    HWND made = MakeWindow(title, index++, owned ? first : nullptr);
+    if (!first) first = made;
+  }
   if (g_windows == 0) return 1;
   return qs_helpers::RunMessageLoop();
 }

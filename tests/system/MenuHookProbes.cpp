@@ -196,7 +196,8 @@ std::string HandyText(bool sticky, bool topmost, const std::string& roll) {
   return std::string("Handy Menu\n") +
          "  Move to\n    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n    Entertainment [61393]\n" +
          "  Sticky Window [61394]" + (sticky ? " checked" : "") + "\n  ----\n" + "  Always on Top [61396]" +
-         (topmost ? " checked" : "") + "\n  " + roll + " [61397]\n----\n";
+         (topmost ? " checked" : "") + "\n  " + roll + " [61397]\n" +
+         "  Always put this program on this workspace [61398]\n----\n";
 }
 
 std::string WithHandy(const std::string& menu, const std::string& handy) {

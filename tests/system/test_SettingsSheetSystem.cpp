@@ -153,7 +153,7 @@ TEST_F(SettingsSheetSystem, PropertySheetMessagesFromOutsideAreDropped) {
   EXPECT_EQ(CurrentPage(sheet), page) << "a message from outside turned the page";
   DWORD_PTR tabs = 0;
   SendMessageTimeoutA(TabControl(sheet), TCM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 5000, &tabs);
-  EXPECT_EQ(tabs, 5u);
+  EXPECT_EQ(tabs, 6u);  // every page still there
   // The sheet's own buttons still work.
   PressSheetButton(sheet, PSBTN_OK);
   ASSERT_TRUE(WaitUntilGone(sheet));

@@ -53,8 +53,9 @@ DWORD SendCode(const ProgramProcess& program, WPARAM code, HWND window) {
 }
 
 // The four default workspaces and the roll entry: Move to 61390-61393, Sticky
-// Window 61394, the separator's 61395, Always on Top 61396, the roll entry 61397.
-const DWORD kLastDefaultId = 61397;
+// Window 61394, the separator's 61395, Always on Top 61396, the roll entry 61397,
+// the rule entry 61398.
+const DWORD kLastDefaultId = 61398;
 const WPARAM kTopmostId = 61396;
 const char kRollUp[] = "Roll Window Up\\tCtrl+R";
 

@@ -12,13 +12,13 @@ TEST(HandyMenu, IdentifiersDependOnTheWorkspacesAndTheRollPartAlone) {
   const struct {
     unsigned workspaces;
     bool roll;
-    int lastMoveTo, sticky, topmost, rollId, last;
+    int lastMoveTo, sticky, topmost, rollId, rule;
   } cases[] = {
-      {4, true, 61393, 61394, 61396, 61397, 61397},
-      {4, false, 61393, 61394, 61396, 0, 61396},
-      {1, true, 61390, 61391, 61393, 61394, 61394},
-      {10, true, 61399, 61400, 61402, 61403, 61403},  // the most there can be: still below SC_SIZE
-      {0, false, 61389, 61390, 61392, 0, 61392},
+      {4, true, 61393, 61394, 61396, 61397, 61398},
+      {4, false, 61393, 61394, 61396, 0, 61397},
+      {1, true, 61390, 61391, 61393, 61394, 61395},
+      {10, true, 61399, 61400, 61402, 61403, 61404},  // the most there can be: still below SC_SIZE
+      {0, false, 61389, 61390, 61392, 0, 61393},
   };
   for (const auto& c : cases) {
     const HandyMenuIds ids = HandyMenuIdsFor(c.workspaces, c.roll);
@@ -26,8 +26,9 @@ TEST(HandyMenu, IdentifiersDependOnTheWorkspacesAndTheRollPartAlone) {
     EXPECT_EQ(ids.stickyId, c.sticky) << c.workspaces << c.roll;
     EXPECT_EQ(ids.topmostId, c.topmost) << c.workspaces << c.roll;
     EXPECT_EQ(ids.rollId, c.rollId) << c.workspaces << c.roll;
-    EXPECT_EQ(ids.LastId(), c.last) << c.workspaces << c.roll;
-    EXPECT_EQ(ids.idCount, static_cast<int>(c.workspaces) + (c.roll ? 4 : 3));
+    EXPECT_EQ(ids.ruleId, c.rule) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.LastId(), c.rule) << c.workspaces << c.roll;
+    EXPECT_EQ(ids.idCount, static_cast<int>(c.workspaces) + (c.roll ? 5 : 4));
   }
   EXPECT_EQ(HandyMenuIds().LastId(), 61389) << "before any build nothing is in use";
 }
@@ -41,17 +42,18 @@ TEST(HandyMenu, EachIdentifierOfABuildAsksForItsEntry) {
   } cases[] = {
       {61390, HandyAction::MoveTo, 0},  {61393, HandyAction::MoveTo, 3}, {61394, HandyAction::Sticky, 0},
       {61395, HandyAction::None, 0},    {61396, HandyAction::Topmost, 0}, {61397, HandyAction::Roll, 0},
-      {61398, HandyAction::None, 0},    {61389, HandyAction::None, 0},   {0, HandyAction::None, 0},
+      {61398, HandyAction::AlwaysHere, 0}, {61399, HandyAction::None, 0}, {61389, HandyAction::None, 0},
+      {0, HandyAction::None, 0},
   };
   for (const auto& c : cases) {
     const HandyChoice choice = HandyChoiceFor(ids, c.id);
     EXPECT_EQ(choice.action, c.action) << c.id;
     EXPECT_EQ(choice.workspace, c.workspace) << c.id;
-    EXPECT_EQ(ids.Contains(c.id), c.id >= 61390 && c.id <= 61397) << c.id;
+    EXPECT_EQ(ids.Contains(c.id), c.id >= 61390 && c.id <= 61398) << c.id;
   }
   // Without the roll part its number is no entry, and 0 is never one.
   const HandyMenuIds bare = HandyMenuIdsFor(4, false);
-  EXPECT_EQ(HandyChoiceFor(bare, 61397).action, HandyAction::None);
+  EXPECT_EQ(HandyChoiceFor(bare, 61397).action, HandyAction::AlwaysHere);
   EXPECT_EQ(HandyChoiceFor(HandyMenuIds(), 0).action, HandyAction::None);
 }
 
@@ -87,7 +89,7 @@ TEST(HandyMenu, ThePublishedDataNamesTheFirstRollHotkeyAndCutsWhatDoesNotFit) {
   EXPECT_EQ(data.withRoll, 0u);
   EXPECT_EQ(std::string(data.names[0]), std::string(handy::kNameBytes - 1, 'x'));
   EXPECT_STREQ(data.names[9], "W9");
-  EXPECT_EQ(HandyMenuIdsFor(12, true).LastId(), 61403) << "never up to the system's own commands";
+  EXPECT_EQ(HandyMenuIdsFor(12, true).LastId(), 61404) << "never up to the system's own commands";
 }
 
 TEST(HandyMenu, CuttingTextNeverSplitsADoubleByteCharacter) {

@@ -115,7 +115,7 @@ TEST_F(MainWindow, AnswersTheHookLibrarysMessageThroughTheSysMenuPart) {
   TestWindow withMenu("With a system menu");
   EXPECT_EQ(send(MenuInitialised, withMenu), handy::kAnswerBuild);
   EXPECT_EQ(send(MenuClosed, withMenu), 0u);
-  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61397u);
+  EXPECT_EQ(send(QueryLastCommandId, nullptr), 61398u);
   EXPECT_EQ(send(MenuInitialised, dialog_->hwnd()), 0u);
 }
 

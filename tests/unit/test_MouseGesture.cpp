@@ -25,6 +25,7 @@ struct Desk final : GestureFacts {
   RECT rect{100, 100, 500, 400};
   HWND active = nullptr;
   bool activeRolled = false;
+  bool ignored = false;     // a rule leaves the window under the point alone
   RECT screen{0, 0, 1280, 1024};
   int asked = 0;
 
@@ -38,6 +39,7 @@ struct Desk final : GestureFacts {
   RECT VirtualScreen() override { return ++asked, screen; }
   HWND ActiveWindow() override { return ++asked, active; }
   bool IsRolled(HWND w) override { return ++asked, w == active && activeRolled; }
+  bool IsIgnored(HWND w) override { return ++asked, w == at && ignored; }
 };
 
 MouseEvent At(UINT message, int x = 300, int y = 200, short wheel = 0) { return {message, POINT{x, y}, wheel}; }
@@ -195,6 +197,16 @@ TEST(MouseGesture, DecidesEachEventAsTheChecksInTheirOrderSay) {
       {"the wheel without the trigger passes", At(WM_MOUSEWHEEL, 300, 200, WHEEL_DELTA), kIdle,
        With([](Desk& d) { d.keys = kNone; }), kDefaults, false, GestureAction::None, nullptr, kNoRect, 0, false, false,
        false},
+      {"a window a rule leaves alone gets its Alt + left press", At(WM_LBUTTONDOWN), kIdle,
+       With([](Desk& d) { d.ignored = true; }), kDefaults, false, GestureAction::None, nullptr, kNoRect, 0, false,
+       false, false},
+      {"... its Alt + right press", At(WM_RBUTTONDOWN), kIdle, With([](Desk& d) { d.ignored = true; }), kDefaults,
+       false, GestureAction::None, nullptr, kNoRect, 0, false, false, false},
+      {"... its Alt + middle press", At(WM_MBUTTONDOWN), kIdle, With([](Desk& d) { d.ignored = true; }), kDefaults,
+       false, GestureAction::None, nullptr, kNoRect, 0, false, false, false},
+      {"... and its Alt + wheel", At(WM_MOUSEWHEEL, 300, 200, WHEEL_DELTA), kIdle,
+       With([](Desk& d) { d.ignored = true; }), kDefaults, false, GestureAction::None, nullptr, kNoRect, 0, false,
+       false, false},
       {"the wheel over no managed window passes", At(WM_MOUSEWHEEL, 300, 200, WHEEL_DELTA), kIdle,
        With([](Desk& d) { d.at = nullptr; }), kDefaults, false, GestureAction::None, nullptr, kNoRect, 0, false, false,
        false},

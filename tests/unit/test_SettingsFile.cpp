@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "RuleValues.h"
 #include "settings/CommandNames.h"
 
 namespace {
@@ -96,6 +97,7 @@ Settings Unusual() {
   s.InsertSystemMenu = false;
   s.AutoStartWithOS = true;
   s.WrapAround = true;
+  s.Rules = {Rule(RuleAction::Sticky, 0, "unusual.exe")};
   return s;
 }
 
@@ -139,6 +141,7 @@ void ExpectSame(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.Workspaces, expected.Workspaces);
   ExpectSameHotkeys(actual.Hotkeys, expected.Hotkeys);
   ExpectSameScalars(actual, expected);
+  EXPECT_EQ(actual.Rules, expected.Rules);
 }
 
 // ---------------------------------------------------------------- writing
@@ -445,6 +448,8 @@ TEST_F(SettingsText, WrittenRecordsReadBack) {
   full.WsWindow.Placement = static_cast<ScreenPlacement>(9);
   full.Mouse.TriggerKey = static_cast<MouseTrigger>(-1);
 
+  full.Rules = {Rule(RuleAction::Workspace, 9, "ten.exe", "Ten", "*10*"), Rule(RuleAction::Ignore, 0, "", "Cls")};
+
   Settings single = Defaults();
   single.Workspaces = {"Only"};
   single.Hotkeys = {{17, 0x7B, ModCtrl | ModShift}, {12, '0', 0}};
@@ -522,6 +527,98 @@ TEST_F(SettingsText, LoadingReplacesTheListsInsteadOfMerging) {
   const Settings s = Load("Workspaces.WsNo1=a\nWorkspaces.WsNo2=b\nHotkeys.Settings = F2\n");
   EXPECT_EQ(s.Workspaces, (std::vector<std::string>{"a", "b"}));
   ExpectSameHotkeys(s.Hotkeys, {{17, 0x71, 0}});
+}
+
+// ---------------------------------------------------------------- window rules
+
+TEST(FormatSettingsFile, RulesFollowTheMouseLinesInTheirOrder) {
+  Settings s = Defaults();
+  s.Rules = {Rule(RuleAction::Workspace, 1, "mail.exe"), Rule(RuleAction::Ignore, 0, "", "", "Say \"hi\"*"),
+             Rule(RuleAction::Sticky, 0, "Player.EXE", "PlayerMain", "* - Player")};
+  EXPECT_EQ(FormatSettingsFile(s), kDefaultFile + CrLf({
+                                                      "",
+                                                      "Rules.Rule1=workspace 2: program \"mail.exe\"",
+                                                      "Rules.Rule2=ignore: title \"Say \"\"hi\"\"*\"",
+                                                      "Rules.Rule3=sticky: program \"Player.EXE\" class "
+                                                      "\"PlayerMain\" title \"* - Player\"",
+                                                  }));
+}
+
+TEST_F(SettingsText, RulesReadBackInOrderWithEveryCharacterALineCanHold) {
+  Settings s = Defaults();
+  std::string everyByte;
+  for (int c = 0x20; c <= 0xFF; ++c) {
+    if (c != 0x7F) everyByte += static_cast<char>(c);
+  }
+  s.Rules = {Rule(RuleAction::Workspace, 9, "a.exe", "", "=.\"\"#"), Rule(RuleAction::Sticky, 0, "", everyByte),
+             Rule(RuleAction::Ignore, 0, "  blanks  ", "", "  "), Rule(RuleAction::Workspace, 0, "", "", "?")};
+  EXPECT_EQ(RoundTrip(s).Rules, s.Rules);
+  EXPECT_TRUE(warnings_.Empty()) << warnings_.Kept().front();
+}
+
+// Line ends cannot stand in a line: a rule written with one reads back with "?",
+// which as a title still matches the same windows.
+TEST_F(SettingsText, ControlCharactersInRulesAreWrittenAsQuestionMarks) {
+  Settings s = Defaults();
+  s.Rules = {Rule(RuleAction::Sticky, 0, "", "", "one\r\ntwo\tthree")};
+  const Settings read = RoundTrip(s);
+  ASSERT_EQ(read.Rules.size(), 1u);
+  EXPECT_EQ(read.Rules[0].Title, "one??two?three");
+  EXPECT_TRUE(warnings_.Empty());
+}
+
+// Hand-edited files: a bad line is skipped with a warning and the others stay, in
+// the order of their numbers, gaps and all.
+TEST_F(SettingsText, BadRuleLinesAreSkippedWithAWarningAndTheOthersKeepTheirOrder) {
+  const std::string text = CrLf({
+      "Rules.Rule10=ignore: class \"Ten\"",
+      "Rules.Rule2=sticky: title \"two\"",
+      "Rules.Rule3=workspace 0: program \"zero.exe\"",
+      "Rules.Rule4=workspace 11: program \"eleven.exe\"",
+      "Rules.Rule5=workspace: program \"none.exe\"",
+      "Rules.Rule6=sticky program \"nocolon.exe\"",
+      "Rules.Rule7=sticky: program \"unclosed.exe",
+      "Rules.Rule8=sticky:",
+      "Rules.Rule9=sticky: program \"\"",
+      "Rules.Rule11=sticky: program \"a.exe\" program \"b.exe\"",
+      "Rules.Rule12=sticky: window \"x\"",
+      "Rules.Rule13=hide: program \"x.exe\"",
+      "Rules.Rule14=sticky: program \"x.exe\" junk",
+      "Rules.Rule15=Workspace 10 : TITLE \"*\" Program \"p.exe\"",
+      "Rules.Rule1=workspace 3:program\"first.exe\"",
+      "Rules.Rule0=sticky: program \"zero-key.exe\"",
+      "Rules.Rule01=sticky: program \"leading-zero.exe\"",
+      "Rules.RuleX=sticky: program \"x.exe\"",
+      "Rules.Rule=sticky: program \"x.exe\"",
+  });
+  const Settings s = Load(text);
+  EXPECT_EQ(result_, "");
+  EXPECT_EQ(s.Rules, (std::vector<WindowRule>{
+                         Rule(RuleAction::Workspace, 2, "first.exe"),
+                         Rule(RuleAction::Sticky, 0, "", "", "two"),
+                         Rule(RuleAction::Ignore, 0, "", "Ten"),
+                         Rule(RuleAction::Workspace, 9, "p.exe", "", "*"),
+                     }));
+  std::vector<std::string> expected = {
+      "Invalid rule name in configuration file: Rule",
+      "Invalid rule name in configuration file: Rule0",
+      "Invalid rule name in configuration file: Rule01",
+      "Invalid rule name in configuration file: RuleX",
+  };
+  for (int n : {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+    const std::string prefix = "Rules.Rule" + std::to_string(n) + "=";
+    const size_t at = text.find(prefix) + prefix.size();
+    expected.push_back("Invalid rule in configuration file: " + text.substr(at, text.find('\r', at) - at));
+  }
+  EXPECT_EQ(warnings_.Kept(), expected);
+}
+
+// Files of today have no rules; a section with only bad lines leaves none either.
+TEST_F(SettingsText, AFileWithoutRuleLinesHasNoRules) {
+  EXPECT_EQ(Load(kDefaultFile).Rules, std::vector<WindowRule>{});
+  EXPECT_EQ(Load("Mouse.TriggerKey=3\r\n").Rules, std::vector<WindowRule>{});
+  EXPECT_EQ(Load("Rules.Rule1=bad\r\n").Rules, std::vector<WindowRule>{});
+  EXPECT_EQ(warnings_.Count(), 1u);
 }
 
 TEST(InterpretSettingsPairs, NoPairsIsABadFormat) {

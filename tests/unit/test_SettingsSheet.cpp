@@ -193,8 +193,9 @@ TEST_F(SheetTest, ThePagesStandInTheTablesOrderAndTheAskedPageOpensFirst) {
   EXPECT_EQ(RunSheet(kMiscPage), 0);
   const std::vector<int> ids = sheet->PageIds();
   ASSERT_EQ(ids.size(), tabs.size());
-  // The pages that exist, in the order Workspaces, Keyboard, Mouse, Information, Miscellaneous.
-  const char* titles[] = {"Workspaces", "Keyboard", "Mouse Enhancement", "Information Window", "Miscellaneous"};
+  // The pages that exist, in the order Workspaces, Keyboard, Mouse, Information, Miscellaneous, Rules.
+  const char* titles[] = {"Workspaces", "Keyboard", "Mouse Enhancement", "Information Window", "Miscellaneous",
+                          "Rules"};
   for (size_t i = 0; i < ids.size(); ++i) {
     EXPECT_EQ(tabs[i], titles[ids[i]]);
     if (i > 0) {
@@ -202,7 +203,7 @@ TEST_F(SheetTest, ThePagesStandInTheTablesOrderAndTheAskedPageOpensFirst) {
     }
   }
   EXPECT_EQ(ids.front(), kWorkspacesPage);
-  EXPECT_EQ(ids.back(), kMiscPage);
+  EXPECT_EQ(ids.back(), kRulesPage);
   EXPECT_TRUE(firstShown) << "the miscellaneous page opens first";
 }
 

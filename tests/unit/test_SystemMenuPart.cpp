@@ -33,11 +33,12 @@ std::string Handy(const std::string& roll, bool sticky = false, bool topmost = f
                   const std::string& names = "    Work [61390]\n    E-Mail [61391]\n    Internet [61392]\n"
                                              "    Entertainment [61393]\n",
                   unsigned workspaces = 4) {
-  const HandyMenuIds ids = HandyMenuIdsFor(workspaces, true);
+  const HandyMenuIds ids = HandyMenuIdsFor(workspaces, !roll.empty());
   auto id = [](int value) { return " [" + std::to_string(value) + "]"; };
   return "Handy Menu\n  Move to\n" + names + "  Sticky Window" + id(ids.stickyId) + (sticky ? " checked" : "") +
          "\n  ----\n  Always on Top" + id(ids.topmostId) + (topmost ? " checked" : "") + "\n" +
-         (roll.empty() ? "" : "  " + roll + id(ids.rollId) + "\n") + "----\n";
+         (roll.empty() ? "" : "  " + roll + id(ids.rollId) + "\n") + "  Always put this program on this workspace" +
+         id(ids.ruleId) + "\n----\n";
 }
 // The menu as it was, with the Handy menu above "Close".
 std::string WithHandy(const std::string& menu, const std::string& handy) {
@@ -186,7 +187,7 @@ TEST_F(SystemMenu, TheMenuGoesInAboveCloseWhileItShowsWithTheWindowsStateAndCome
     EXPECT_EQ(ReadWhileOpen(c.window), WithHandy(before, c.handy)) << qs::test::WindowText(c.window);
     EXPECT_EQ(SysMenuOf(c.window), before) << qs::test::WindowText(c.window);
   }
-  EXPECT_EQ(part_->Ids().LastId(), 61397);
+  EXPECT_EQ(part_->Ids().LastId(), 61398);
 }
 
 TEST_F(SystemMenu, WhatIsPublishedFollowsTheSettingsAndTheRollStore) {
@@ -207,7 +208,7 @@ TEST_F(SystemMenu, WhatIsPublishedFollowsTheSettingsAndTheRollStore) {
   noRoll.Start(settings_);
   ASSERT_TRUE(noRoll.Active());
   EXPECT_EQ(ReadWhileOpen(target), WithHandy(before, Handy(""))) << "no roll store, no roll entry";
-  EXPECT_EQ(noRoll.OnHookMessage(QueryLastCommandId, 0), 61396);
+  EXPECT_EQ(noRoll.OnHookMessage(QueryLastCommandId, 0), 61397);
   noRoll.Stop();
   router_.Route(part_.get());
 }
@@ -370,7 +371,7 @@ TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
   } cases[] = {
       {WindowActivated, dead}, {WindowFlashing, dead}, {61391, dead}, {MenuInitialised, dead}, {MenuClosed, dead},
       {61391, reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7FFF1234))},
-      {2, target}, {4, target}, {7, target}, {61389, target}, {61398, target}, {0xFFFFFFFF, target}, {0x80000000, target},
+      {2, target}, {4, target}, {7, target}, {61389, target}, {61399, target}, {0xFFFFFFFF, target}, {0x80000000, target},
   };
   for (const auto& c : cases) {
     Sleep(kHandyRepeatMs + 30);
@@ -380,7 +381,7 @@ TEST_F(SystemMenu, HandlesThatAreNoWindowsAndUnusedCodesChangeNothing) {
   EXPECT_EQ(SysMenuOf(target), menu);
   EXPECT_TRUE(Visible(target));
   EXPECT_FALSE(Topmost(target) || desktops_->IsSticky(target) || rolls_.IsRolled(target));
-  EXPECT_EQ(part_->OnHookMessage(QueryLastCommandId, 0), 61397);
+  EXPECT_EQ(part_->OnHookMessage(QueryLastCommandId, 0), 61398);
 }
 
 // Presses OK on a message box of this process once it shows, from a thread of its
