@@ -228,11 +228,14 @@ int ItemsBesideClose(const std::string& menu, bool above) {
 }
 
 bool AltSpace(const SysMenuApplication& app) {
-  // A window that has just been made (a bystander, say) may take the focus back
-  // once the X server's answer comes: the keys must reach this one.
+  // A window that has just been made or opened (a bystander, a settings sheet) may
+  // take the focus back once the X server's answer comes: the keys must reach this one.
   for (int attempt = 0;; ++attempt) {
-    SetForegroundWindow(app.Window());
-    if (!WaitFor([&] { return GetForegroundWindow() == app.Window(); }, 5000)) return false;
+    const bool front = WaitFor([&] {
+      if (GetForegroundWindow() != app.Window()) SetForegroundWindow(app.Window());
+      return GetForegroundWindow() == app.Window();
+    }, 5000);
+    if (!front) return false;
     LetFocusSettle();
     if (GetForegroundWindow() == app.Window()) break;
     if (attempt == 2) return false;
