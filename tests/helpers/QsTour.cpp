@@ -196,7 +196,8 @@ int Tour(const std::string& folder) {
                  {IDD_SETTINGS_KEYBOARD, "06-settings-keyboard"},
                  {IDD_SETTINGS_MOUSE, "07-settings-mouse"},
                  {IDD_SETTINGS_INFORM, "08-settings-information-window"},
-                 {IDD_SETTINGS_MISC, "09-settings-miscellaneous"}};
+                 {IDD_SETTINGS_MISC, "09-settings-miscellaneous"},
+                 {IDD_SETTINGS_RULES, "09b-settings-rules"}};
     for (const auto& page : pages) {
       sheet_test::TurnToPage(sheet, page.page);
       Shot(folder, page.shot, program);

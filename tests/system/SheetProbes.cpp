@@ -68,7 +68,7 @@ HWND OpenSheet(const ProgramProcess& program, UINT pageTemplate) {
 void TurnToPage(HWND sheet, UINT pageTemplate) {
   // The sheet's pages in their order.
   const UINT pages[] = {IDD_SETTINGS_WORKSPACES, IDD_SETTINGS_KEYBOARD, IDD_SETTINGS_MOUSE, IDD_SETTINGS_INFORM,
-                        IDD_SETTINGS_MISC};
+                        IDD_SETTINGS_MISC,       IDD_SETTINGS_RULES};
   for (size_t index = 0; index < std::size(pages); ++index) {
     // A tab control that is no row of buttons selects the tab it focuses, and
     // tells the sheet as a click on the tab does.
