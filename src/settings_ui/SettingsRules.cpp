@@ -19,11 +19,10 @@ int SettingsRules::RowCount() const { return static_cast<int>(SendMessageA(List(
 int SettingsRules::Selected() const { return static_cast<int>(SendMessageA(List(), LB_GETCURSEL, 0, 0)); }
 
 void SettingsRules::OnInitDialog() {
-  // Long rows scroll sideways.
-  SendMessageA(List(), LB_SETHORIZONTALEXTENT, 2000, 0);
   const std::vector<WindowRule> rules = rules_;
   rules_.clear();
   for (const WindowRule& rule : rules) InsertRow(-1, rule);
+  FitScrollWidth();
   SendMessageA(List(), LB_SETCURSEL, 0, 0);
   UpdateButtons();
 }
@@ -34,6 +33,25 @@ void SettingsRules::InsertRow(int row, const WindowRule& rule) {
   if (at < 0) return;
   rules_.insert(rules_.begin() + at, rule);
   SendMessageA(List(), LB_SETCURSEL, at, 0);
+  FitScrollWidth();
+}
+
+void SettingsRules::FitScrollWidth() {
+  // Rows longer than the list scroll sideways; with none, there is no scroll bar.
+  HWND list = List();
+  HDC dc = GetDC(list);
+  if (!dc) return;
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (const WindowRule& rule : rules_) {
+    const std::string text = RowText(rule);
+    SIZE size{};
+    if (GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size) && size.cx > widest)
+      widest = size.cx;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? widest + 2 * GetSystemMetrics(SM_CXEDGE) : 0, 0);
 }
 
 void SettingsRules::UpdateButtons() {
@@ -76,6 +94,7 @@ void SettingsRules::OnRemove() {
   SendMessageA(List(), LB_DELETESTRING, sel, 0);
   rules_.erase(rules_.begin() + sel);
   SendMessageA(List(), LB_SETCURSEL, SelectionAfterRemoval(sel, RowCount()), 0);
+  FitScrollWidth();
   UpdateButtons();
 }
 

@@ -28,6 +28,8 @@ class SettingsRules : public win::PropertyPage {
   void MoveSelected(int by);
   // Puts rule at row (-1: at the end) and selects it.
   void InsertRow(int row, const WindowRule& rule);
+  // Sets how far the list scrolls sideways from its longest row.
+  void FitScrollWidth();
   // Asks for a rule in the edit dialog; false when cancelled.
   bool Ask(WindowRule& rule);
   void UpdateButtons();

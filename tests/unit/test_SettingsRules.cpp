@@ -152,6 +152,30 @@ TEST_F(RulesPage, AddEditReorderAndRemoveThroughTheControlsAndOkWritesTheList) {
             (std::vector<WindowRule>{Rule(RuleAction::Workspace, 1, "mail.exe"), Rule(RuleAction::Ignore, 0, "", "B")}));
 }
 
+TEST_F(RulesPage, OnlyARowWiderThanTheListScrollsItSideways) {
+  // How far the list scrolls beyond its own width.
+  const auto beyond = [this] {
+    RECT client{};
+    GetClientRect(List(), &client);
+    return static_cast<int>(SendMessageA(List(), LB_GETHORIZONTALEXTENT, 0, 0)) - client.right;
+  };
+  int shortRows = 1, longRow = 0, afterRemove = 1;
+  script.Then([&] { shortRows = beyond(); });
+  OpenDialog(IDC_RULES_ADD);
+  const std::string title(120, 'w');
+  FillIn("", "", title.c_str(), 2);
+  script.Then([&] {
+    longRow = beyond();
+    Click(Page(), IDC_RULES_REMOVE);  // the new row is the selected one
+    afterRemove = beyond();
+  });
+  FinishWith(PSBTN_CANCEL);
+  RunSheet();
+  EXPECT_LE(shortRows, 0);
+  EXPECT_GT(longRow, 0);
+  EXPECT_LE(afterRemove, 0);
+}
+
 TEST_F(RulesPage, CancelWritesNothingAndTheDialogShowsTheRulesAction) {
   std::vector<std::string> actions;
   int shown = -1;
