@@ -43,20 +43,7 @@ LONG SettingsMouse::OnApply() {
   return PSNRET_NOERROR;
 }
 
-INT_PTR SettingsMouse::HandleMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      handled = true;
-      return TRUE;
-    case WM_COMMAND: {
-      const int id = LOWORD(wParam), code = HIWORD(wParam);
-      if (code == CBN_SELCHANGE) OnListChanged(id);
-      if (code == BN_CLICKED && id == IDC_MOUSE_DEFAULT) OnMakeDefault();
-      handled = true;
-      return 0;
-    }
-    default:
-      return 0;
-  }
+void SettingsMouse::OnCommand(int id, int code) {
+  if (code == CBN_SELCHANGE) OnListChanged(id);
+  if (code == BN_CLICKED && id == IDC_MOUSE_DEFAULT) OnMakeDefault();
 }

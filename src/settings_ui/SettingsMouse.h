@@ -17,11 +17,10 @@ class SettingsMouse : public win::PropertyPage,
 
  protected:
   LONG OnApply() override;
-  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void OnInitDialog() override;
+  void OnCommand(int id, int code) override;
 
  private:
-  void OnInitDialog();
-
   Settings& working_;
   win::Font plainFont_;  // copies of the page's dialog font for the sentence labels
   win::Font boldFont_;

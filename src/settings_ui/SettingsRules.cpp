@@ -141,18 +141,3 @@ void SettingsRules::OnCommand(int id, int code) {
       break;
   }
 }
-
-INT_PTR SettingsRules::HandleMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      handled = true;
-      return TRUE;
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      handled = true;
-      return 0;
-    default:
-      return 0;
-  }
-}

@@ -17,11 +17,10 @@ class SettingsRules : public win::PropertyPage {
 
  protected:
   LONG OnApply() override;
-  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void OnInitDialog() override;
+  void OnCommand(int id, int code) override;
 
  private:
-  void OnInitDialog();
-  void OnCommand(int id, int code);
   void OnAdd();
   void OnEdit();
   void OnRemove();

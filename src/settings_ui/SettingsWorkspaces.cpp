@@ -147,18 +147,3 @@ void SettingsWorkspaces::OnCommand(int id, int code) {
       break;
   }
 }
-
-INT_PTR SettingsWorkspaces::HandleMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      OnInitDialog();
-      handled = true;
-      return TRUE;
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      handled = true;
-      return 0;
-    default:
-      return 0;
-  }
-}

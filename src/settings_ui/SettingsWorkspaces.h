@@ -21,11 +21,10 @@ class SettingsWorkspaces : public win::PropertyPage {
  protected:
   bool OnKillActive() override;
   LONG OnApply() override;
-  INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
+  void OnInitDialog() override;
+  void OnCommand(int id, int code) override;
 
  private:
-  void OnInitDialog();
-  void OnCommand(int id, int code);
   void OnUp() { MoveSelected(-1); }
   void OnDown() { MoveSelected(+1); }
   void OnAdd();

@@ -27,9 +27,20 @@ HPROPSHEETPAGE PropertyPage::CreatePage() {
   return CreatePropertySheetPageA(&page);
 }
 
-INT_PTR PropertyPage::HandleMessage(UINT, WPARAM, LPARAM, bool& handled) {
-  handled = false;
-  return 0;
+INT_PTR PropertyPage::HandleMessage(UINT msg, WPARAM wParam, LPARAM, bool& handled) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      OnInitDialog();
+      handled = true;
+      return TRUE;
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      handled = true;
+      return 0;
+    default:
+      handled = false;
+      return 0;
+  }
 }
 
 bool PropertyPage::AddToolTip(int controlId, const char* text) {

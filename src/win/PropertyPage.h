@@ -35,7 +35,12 @@ class PropertyPage {
   // OK was pressed: write the controls into the settings. PSNRET_NOERROR, or
   // PSNRET_INVALID / PSNRET_INVALID_NOCHANGEPAGE to keep the sheet open.
   virtual LONG OnApply() { return PSNRET_NOERROR; }
+  // The page's controls exist (WM_INITDIALOG).
+  virtual void OnInitDialog() {}
+  // A control's command (WM_COMMAND): its identifier and notification code.
+  virtual void OnCommand(int /*id*/, int /*code*/) {}
   // Sets handled for every message it answers; the result is the message's result.
+  // By default WM_INITDIALOG goes to OnInitDialog and WM_COMMAND to OnCommand.
   virtual INT_PTR HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
 
   // A tooltip with this text for a control of the page; call once the page exists.
