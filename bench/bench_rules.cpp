@@ -12,48 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "../tests/helpers/SampleStats.h"
 #include "BenchClock.h"
+#include "SampleStatsBlock.h"
 #include "Harness.h"
 
 using namespace qs::test;
 using bench::Median;
 using bench::Ms;
+using bench::SampleStatsBlock;
 
 namespace {
 
 const int kRounds = 9;
 
-class StatsBlock {
- public:
-  explicit StatsBlock(const std::string& name) : name_(name) {
-    mapping_.Reset(
-        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SampleStats), name.c_str()));
-    stats_ = static_cast<SampleStats*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
-  }
-  ~StatsBlock() {
-    if (stats_) UnmapViewOfFile(stats_);
-  }
-  void Reset() {
-    InterlockedExchange64(&stats_->firstChange, 0);
-    InterlockedExchange64(&stats_->lastChange, 0);
-    InterlockedExchange(&stats_->changes, 0);
-  }
-  LONG Changes() const { return stats_->changes; }
-  double SeenMs() const {
-    return Ms(InterlockedCompareExchange64(&stats_->lastChange, 0, 0) -
-              InterlockedCompareExchange64(&stats_->firstChange, 0, 0));
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  std::string name_;
-  win::KernelHandle mapping_;
-  SampleStats* stats_ = nullptr;
-};
-
 // One SampleApp window per round; the time from its showing to its hiding, or -1.
-std::vector<double> SeenTimes(StatsBlock& stats, const char* tag) {
+std::vector<double> SeenTimes(SampleStatsBlock& stats, const char* tag) {
   std::vector<double> seen;
   for (int round = 0; round < kRounds; ++round) {
     stats.Reset();
@@ -61,7 +34,7 @@ std::vector<double> SeenTimes(StatsBlock& stats, const char* tag) {
     const std::string title = std::string("Ruled ") + tag + " " + std::to_string(round);
     if (!app.Start("SampleApp.exe", {"--stats", stats.Name(), title})) return {};
     const bool hidden = WaitFor([&] { return stats.Changes() >= 2; }, 10000);
-    seen.push_back(hidden ? stats.SeenMs() : -1);
+    seen.push_back(hidden ? Ms(stats.Last() - stats.First()) : -1);
     app.Kill();
   }
   return seen;
@@ -97,7 +70,7 @@ void Print(const char* what, const std::vector<double>& seen) {
 int main() {
   const std::string appData = FreshTestFolder("BenchRules");
   LocalAppDataOverride redirect(appData);
-  StatsBlock stats("QsBenchRules-" + std::to_string(GetCurrentProcessId()));
+  SampleStatsBlock stats("QsBenchRules-" + std::to_string(GetCurrentProcessId()));
 
   DWORD watcherId = 0;
   HANDLE watcher = CreateThread(nullptr, 0, &Watcher, nullptr, 0, &watcherId);

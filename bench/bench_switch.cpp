@@ -22,45 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "../tests/helpers/SampleStats.h"
 #include "BenchClock.h"
+#include "SampleStatsBlock.h"
 #include "Harness.h"
 
 using namespace qs::test;
 using bench::Median;
 using bench::Ms;
 using bench::Now;
+using bench::SampleStatsBlock;
 
 namespace {
 
 const int kRounds = 7;
-
-// Shared memory in which a group of sample windows counts its changes.
-class Stats {
- public:
-  explicit Stats(const std::string& name) : name_(name) {
-    mapping_.Reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(SampleStats),
-                                      name.c_str()));
-    stats_ = static_cast<SampleStats*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, 0));
-  }
-  ~Stats() {
-    if (stats_) UnmapViewOfFile(stats_);
-  }
-  const std::string& Name() const { return name_; }
-  void Reset() {
-    InterlockedExchange64(&stats_->firstChange, 0);
-    InterlockedExchange64(&stats_->lastChange, 0);
-    InterlockedExchange(&stats_->changes, 0);
-  }
-  LONG Changes() const { return stats_->changes; }
-  LONGLONG First() const { return InterlockedCompareExchange64(&stats_->firstChange, 0, 0); }
-  LONGLONG Last() const { return InterlockedCompareExchange64(&stats_->lastChange, 0, 0); }
-
- private:
-  std::string name_;
-  win::KernelHandle mapping_;
-  SampleStats* stats_ = nullptr;
-};
 
 // N sample windows in some processes, all counting into one block.
 class Desk {
@@ -116,7 +90,7 @@ class Desk {
   }
 
   const std::vector<HWND>& Windows() const { return windows_; }
-  Stats& Counter() { return stats_; }
+  SampleStatsBlock& Counter() { return stats_; }
   int Count() const { return n_; }
 
  private:
@@ -131,7 +105,7 @@ class Desk {
 
   int n_;
   int processes_count_;
-  Stats stats_;
+  SampleStatsBlock stats_;
   std::vector<std::unique_ptr<HelperProcess>> processes_;
   std::vector<HWND> windows_;
 };
