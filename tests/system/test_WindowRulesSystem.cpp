@@ -62,7 +62,11 @@ class WindowRules : public testing::Test {
       return windows.size() == count &&
              std::all_of(windows.begin(), windows.end(), [](HWND w) { return ShowOrder(w) > 0; });
     });
-    return windows.size() == count ? windows : std::vector<HWND>{};
+    if (windows.size() != count) return {};
+    // A window is numbered as it is told to show, before it is visible: once its
+    // thread answers, the showing is done.
+    for (HWND window : windows) RoundTripTo(window);
+    return windows;
   }
 
   std::string appData_;
