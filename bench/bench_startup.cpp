@@ -4,6 +4,7 @@
 // and a tray icon. Both run from stripped copies, as the zip ships the program.
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +33,24 @@ double Now() {
   return 1000.0 * c.QuadPart / f.QuadPart;
 }
 
-double CpuMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(process, &created, &exited, &kernel, &user);
+// Summed over the process's threads: Wine gives another process's times as 0,
+// but each thread's as the system counts them.
+double CpuMs(DWORD processId) {
   auto ms = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000.0; };
-  return ms(kernel) + ms(user);
+  double total = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  THREADENTRY32 entry{sizeof(entry)};
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != processId) continue;
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
+    if (!thread) continue;
+    FILETIME created, exited, kernel, user;
+    if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) total += ms(kernel) + ms(user);
+    CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+  return total;
 }
 
 // Committed private memory, summed over the process's address space (the figure the
@@ -69,9 +83,9 @@ bool RunOnce(const std::string& exe, const char* windowClass, Figures& out) {
   }
   out.startMs = Now() - start;
   Sleep(2000);  // settle, then measure a quiet spell
-  const double cpuBefore = CpuMs(pi.hProcess);
+  const double cpuBefore = CpuMs(pi.dwProcessId);
   Sleep(5000);
-  out.idleCpuMs = CpuMs(pi.hProcess) - cpuBefore;
+  out.idleCpuMs = CpuMs(pi.dwProcessId) - cpuBefore;
   PROCESS_MEMORY_COUNTERS_EX pmc{};
   pmc.cb = sizeof(pmc);
   GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc));

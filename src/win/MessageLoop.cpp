@@ -26,7 +26,9 @@ bool MessageLoop::PreTranslateMessage(MSG& msg) {
 }
 
 bool MessageLoop::OnIdle(int /*idleCount*/) {
-  bool more = true;
+  // Asked again at once while it returns true: with nobody to ask, that would
+  // poll the queue for as long as it stays empty.
+  bool more = !idleHandlers_.empty();
   for (size_t i = 0; i < idleHandlers_.size(); ++i) {
     if (!idleHandlers_[i]->OnIdle()) more = false;
   }

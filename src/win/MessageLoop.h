@@ -33,7 +33,9 @@ class MessageLoop {
 
   // The most recently added filter first; true when one consumed the message.
   bool PreTranslateMessage(MSG& msg);
-  // Calls every idle handler; false as soon as one of them wants no more calls.
+  // Calls every idle handler; true only when there are handlers and each of them
+  // wants more calls. Without handlers there is nothing to do while the queue is
+  // empty, and the loop waits for the next message.
   bool OnIdle(int idleCount);
   // Messages after which idle processing is not switched on again.
   static bool IsIdleMessage(const MSG& msg);

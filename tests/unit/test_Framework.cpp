@@ -108,6 +108,42 @@ TEST(MessageLoop, IdleHandlersStopUntilAMessageOtherThanPaintOrMouseMoveArrives)
   window.Destroy();
 }
 
+// Processor time the thread has used so far, in milliseconds.
+double CpuMsOf(HANDLE thread) {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return -1;
+  auto ms = [](const FILETIME& t) { return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
+  return ms(kernel) + ms(user);
+}
+
+// The program's own loop has no idle handlers: between two messages its thread
+// waits, and costs nothing, however long the queue stays empty.
+TEST(MessageLoop, WithoutIdleHandlersTheThreadWaitsForTheNextMessage) {
+  win::KernelHandle ready(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  DWORD id = 0;
+  std::thread looping([&] {
+    win::MessageLoop loop;
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    id = GetCurrentThreadId();
+    SetEvent(ready);
+    loop.Run();
+  });
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 5000));
+  win::KernelHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, id));
+  // A message ends the first idle phase and begins another, as a timer or a
+  // hotkey does in the program.
+  PostThreadMessageA(id, WM_USER + 1, 0, 0);
+  Sleep(100);
+  const double before = CpuMsOf(thread);
+  Sleep(600);
+  const double after = CpuMsOf(thread);
+  PostThreadMessageA(id, WM_QUIT, 0, 0);
+  looping.join();
+  ASSERT_GE(before, 0);
+  EXPECT_LT(after - before, 60.0) << "the loop kept looking at its empty queue";
+}
+
 TEST(MessageLoop, TheModuleFindsTheLoopOfEachThread) {
   win::MessageLoop loop;
   ASSERT_TRUE(win::Module::AddMessageLoop(&loop));
