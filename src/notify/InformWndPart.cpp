@@ -5,21 +5,41 @@
 #include "settings/Settings.h"
 #include "workspaces/VirtualDesktopPart.h"
 
+namespace {
+// How long the name waits for the windows a switch leaves to be hidden; one that
+// takes longer (a hung application's) has the popup come all the same.
+const UINT kWaitForHidingMs = 80;
+}  // namespace
+
 void InformWndPart::Start(const Settings& settings) {
   if (!settings.WsWindow.InformWindowEnabled) return;
   popup_.CreateHidden();
+  WatchSwitches(true);
   ApplyAppearance(settings.WsWindow);
 }
 
-void InformWndPart::Stop() { popup_.Destroy(); }
+void InformWndPart::Stop() {
+  WatchSwitches(false);
+  popup_.Destroy();
+}
 
 void InformWndPart::ApplySettings(const Settings&, const Settings& updated) {
   if (!updated.WsWindow.InformWindowEnabled) {
-    popup_.Destroy();
+    Stop();
     return;
   }
   if (!popup_.IsWindow()) popup_.CreateHidden();
+  WatchSwitches(true);
   ApplyAppearance(updated.WsWindow);
+}
+
+void InformWndPart::WatchSwitches(bool watch) {
+  if (!desktops_) return;
+  if (watch && popup_.IsWindow()) {
+    desktops_->SetSwitchNotice(popup_.hwnd(), PopupAlarmWindow::kShowPending);
+  } else {
+    desktops_->SetSwitchNotice(nullptr, 0);
+  }
 }
 
 void InformWndPart::OnCommandExecuted(const BaseCommand& command) {
@@ -28,7 +48,15 @@ void InformWndPart::OnCommandExecuted(const BaseCommand& command) {
   if (!popup_.IsWindow() || !SwitchesWorkspace(command.id)) return;
   if (!desktops_) return;
   // No workspace at the current index: there is no name to show.
-  if (const Workspace* workspace = desktops_->GetWorkspace(desktops_->CurrentIndex())) popup_.Show(workspace->name);
+  const Workspace* workspace = desktops_->GetWorkspace(desktops_->CurrentIndex());
+  if (!workspace) return;
+  // Drawn and shown while the windows it leaves are being hidden, the popup would
+  // slow their hiding: the window system and the display serve one at a time.
+  if (desktops_->HidingForSwitch()) {
+    popup_.ShowOnSignal(workspace->name, desktops_->LatestSwitch(), kWaitForHidingMs);
+  } else {
+    popup_.Show(workspace->name);
+  }
 }
 
 void InformWndPart::ApplyAppearance(const InformWindowSettings& s) {

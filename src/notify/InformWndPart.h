@@ -12,7 +12,7 @@ class VirtualDesktopPart;
 class InformWndPart : public IApplicationPart {
  public:
   // desktops: the manager whose workspace names it shows; none shows nothing.
-  explicit InformWndPart(const VirtualDesktopPart* desktops) : desktops_(desktops) {}
+  explicit InformWndPart(VirtualDesktopPart* desktops) : desktops_(desktops) {}
 
   void Start(const Settings& settings) override;
   void Stop() override;
@@ -25,6 +25,9 @@ class InformWndPart : public IApplicationPart {
  private:
   void ApplyAppearance(const InformWindowSettings& s);
 
-  const VirtualDesktopPart* desktops_;
+  // Told when a switch has hidden what it leaves (the popup's own window).
+  void WatchSwitches(bool watch);
+
+  VirtualDesktopPart* desktops_;
   PopupAlarmWindow popup_;
 };

@@ -66,6 +66,20 @@ void PopupAlarmWindow::Show(const std::string& newText) {
   SetTimer(hwnd(), kDisplayTimer, static_cast<UINT>(showTimeMs), nullptr);
 }
 
+void PopupAlarmWindow::ShowOnSignal(const std::string& newText, unsigned serial, UINT boundMs) {
+  if (!IsWindow()) throw std::runtime_error("you should create a window first");
+  pending = true;
+  pendingSerial = serial;
+  pendingText = newText;
+  SetTimer(hwnd(), kPendingTimer, boundMs, nullptr);
+}
+
+void PopupAlarmWindow::ShowPending() {
+  if (!pending) return;
+  const std::string shown = pendingText;  // Show clears it
+  Show(shown);
+}
+
 void PopupAlarmWindow::HideNow() {
   if (!IsWindow()) return;
   KillTimers();
@@ -128,6 +142,8 @@ void PopupAlarmWindow::DrawContent(HDC dc, const RECT& rect) {
 void PopupAlarmWindow::KillTimers() {
   KillTimer(hwnd(), kFadeTimer);
   KillTimer(hwnd(), kDisplayTimer);
+  KillTimer(hwnd(), kPendingTimer);
+  pending = false;
 }
 
 void PopupAlarmWindow::SetOpacity(BYTE level) { SetLayeredWindowAttributes(hwnd(), 0, level, LWA_ALPHA); }
@@ -142,7 +158,9 @@ void PopupAlarmWindow::SetShownOpacity() {
 }
 
 void PopupAlarmWindow::OnTimer(UINT_PTR id) {
-  if (id == kDisplayTimer) {
+  if (id == kPendingTimer) {
+    ShowPending();
+  } else if (id == kDisplayTimer) {
     KillTimer(hwnd(), kDisplayTimer);
     if (fading) {
       SetTimer(hwnd(), kFadeTimer, kFadeIntervalMs, nullptr);
@@ -201,6 +219,10 @@ LRESULT PopupAlarmWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
     }
     case WM_TIMER:
       OnTimer(wParam);
+      handled = true;
+      return 0;
+    case kShowPending:
+      if (pending && static_cast<int>(static_cast<unsigned>(wParam) - pendingSerial) >= 0) ShowPending();
       handled = true;
       return 0;
     case WM_NCHITTEST:

@@ -28,6 +28,10 @@ class PopupAlarmWindow : public win::Window {
   // Sizes and places the window for the text and shows it with a fresh countdown.
   // Throws std::runtime_error when the window has not been created.
   void Show(const std::string& newText);
+  // Shows newText when the window gets kShowPending with wParam serial (or a later
+  // one), or after boundMs, whichever comes first; a newer Show or hiding drops it.
+  void ShowOnSignal(const std::string& newText, unsigned serial, UINT boundMs);
+  static constexpr UINT kShowPending = WM_APP + 1;
   // Stops the countdown and hides the window, if it exists.
   void HideNow();
   // Paints the background into rect and then the content; needs no window.
@@ -49,6 +53,9 @@ class PopupAlarmWindow : public win::Window {
   int placement = 1;  // 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right, 4 centre
   POINT dragStart{};  // client coordinates of the press that started the drag
   BYTE alpha = 0;     // current opacity while fading
+  bool pending = false;  // a ShowOnSignal waits
+  unsigned pendingSerial = 0;
+  std::string pendingText;
   // Each may be ColorAutomatic: the popup's own colour below is drawn then.
   static constexpr COLORREF kFirstColor = RGB(255, 255, 255);
   static constexpr COLORREF kSecondColor = RGB(51, 102, 204);
@@ -64,6 +71,7 @@ class PopupAlarmWindow : public win::Window {
 
   static constexpr UINT_PTR kDisplayTimer = 0;
   static constexpr UINT_PTR kFadeTimer = 1;
+  static constexpr UINT_PTR kPendingTimer = 2;
   static constexpr UINT kFadeIntervalMs = 150;
   // Made without WS_VISIBLE: created visible, it would be shown and activated for
   // a moment before the hiding, taking the focus from the user's window.
@@ -76,6 +84,7 @@ class PopupAlarmWindow : public win::Window {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
   void KillTimers();
+  void ShowPending();
   void SetOpacity(BYTE level);
 
  private:

@@ -414,6 +414,7 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
   bool threadless = false;  // no thread could be made
   bool rollsChanged = false;
   size_t pendingCount = 0;  // pending.size(), for Idle
+  std::atomic<unsigned> hiddenSwitch{0};
   win::KernelHandle wake{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
   win::KernelHandle exit{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 
@@ -560,6 +561,7 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
     } else {
       record();
     }
+    Hidden(job);
     if (!showing.empty()) {
       if (!RunOnLane(showing, &job.show, nullptr)) return;
       owed.stacking = StackingWhenHidden(job.show);
@@ -570,6 +572,13 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
 
     if (job.recordAfter) Record(job.after);
     ForgetGoneWindows();
+  }
+
+  // The windows the job hides are gone, or handed to a monitor.
+  void Hidden(const ShowHideJob& job) {
+    if (!job.switchSerial) return;
+    hiddenSwitch = job.switchSerial;
+    if (job.hiddenNotice) PostMessageA(job.hiddenNotice, job.hiddenMessage, job.switchSerial, 0);
   }
 
   // When the last request still watched is due, or now when none is.
@@ -880,6 +889,7 @@ void ShowHideWorker::Submit(ShowHideJob job) {
     for (const WindowRequest& r : job.hide) core_->wishes->RequestNoWait(r.window, false);
     if (job.hideLast.window) core_->wishes->RequestNoWait(job.hideLast.window, false);
     for (const WindowRequest& r : job.show) core_->wishes->RequestNoWait(r.window, true);
+    core_->Hidden(job);
     return;
   }
   SetEvent(core_->wake);
@@ -889,6 +899,8 @@ bool ShowHideWorker::Idle() const {
   std::lock_guard<std::mutex> guard(core_->lock);
   return core_->jobs.empty() && !core_->busy && core_->pendingCount == 0;
 }
+
+unsigned ShowHideWorker::HiddenSwitch() const { return core_->hiddenSwitch; }
 
 std::function<void()> ShowHideWorker::RollsChanged() const {
   std::shared_ptr<Core> core = core_;

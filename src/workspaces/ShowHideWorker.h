@@ -55,6 +55,12 @@ struct ShowHideJob {
   HWND activate = nullptr;
   bool recordAfter = false;
   std::vector<HWND> after;  // the state file's windows once the job is done
+  // A switch's number (0 for other jobs), and the window told, with wParam the
+  // number, once the windows to hide are gone or handed to a monitor: what it then
+  // draws no longer slows their hiding.
+  unsigned switchSerial = 0;
+  HWND hiddenNotice = nullptr;
+  UINT hiddenMessage = 0;
 };
 
 class ShowHideWorker {
@@ -70,6 +76,9 @@ class ShowHideWorker {
   void Submit(ShowHideJob job);
   // No job waiting or under way, and no request waiting for its outcome.
   bool Idle() const;
+  // The number of the latest switch whose windows to hide are gone (or handed to
+  // a monitor); any thread.
+  unsigned HiddenSwitch() const;
   // Asks for the state file to be written again soon, with the rolled windows as
   // they are then. Any thread; returns at once; callable after the worker is gone.
   std::function<void()> RollsChanged() const;

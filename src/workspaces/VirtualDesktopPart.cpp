@@ -117,6 +117,7 @@ void VirtualDesktopPart::Start(const Settings& settings) {
   // Monitors and lanes of an earlier run keep the wishes they had.
   wishes_ = std::make_shared<WindowWishes>();
   worker_ = std::make_unique<ShowHideWorker>(wishes_, stateFile_, noticeWindow_);
+  switchSerial_ = 0;  // the new worker has hidden for none
   // Rolled windows are in the state file too.
   SharedRollStore().SetListener(worker_->RollsChanged());
   // Windows a killed run left hidden come back first.
@@ -256,6 +257,10 @@ bool VirtualDesktopPart::SwitchTo(unsigned index) {
   if (plan.hideLast) job.hideLast = {plan.hideLast, wishes_->Want(plan.hideLast, false)};
   Show(job, plan.show);
   job.activate = plan.activate;
+  if (++switchSerial_ == 0) ++switchSerial_;  // 0 is no switch
+  job.switchSerial = switchSerial_;
+  job.hiddenNotice = switchNotice_;
+  job.hiddenMessage = switchMessage_;
   Submit(job);
   return true;
 }
@@ -339,6 +344,15 @@ void VirtualDesktopPart::CaptureWorkspace(unsigned index, ButtonOrder order) {
 unsigned VirtualDesktopPart::WorkspaceCount() const { return static_cast<unsigned>(workspaces_.size()); }
 
 bool VirtualDesktopPart::Settled() const { return !worker_ || worker_->Idle(); }
+
+void VirtualDesktopPart::SetSwitchNotice(HWND window, UINT message) {
+  switchNotice_ = window;
+  switchMessage_ = message;
+}
+
+bool VirtualDesktopPart::HidingForSwitch() const {
+  return started_ && worker_ && switchSerial_ != 0 && worker_->HiddenSwitch() != switchSerial_;
+}
 
 void VirtualDesktopPart::Submit(ShowHideJob& job) {
   if (!started_ || !worker_) return;

@@ -81,6 +81,13 @@ class VirtualDesktopPart : public IApplicationPart {
   // Whether every show and hide asked for so far has been carried out (or handed
   // to a monitor).
   bool Settled() const;
+  // The window told (message, wParam the switch's number) once a switch's windows
+  // to hide are gone; none by default.
+  void SetSwitchNotice(HWND window, UINT message);
+  // The number of the latest switch; 0 before the first.
+  unsigned LatestSwitch() const { return switchSerial_; }
+  // Whether the latest switch is still hiding the windows it leaves.
+  bool HidingForSwitch() const;
   // What the manager wants of each window it has asked to change; shared with the
   // worker and the monitors, and outlives this object.
   const std::shared_ptr<WindowWishes>& Wishes() const { return wishes_; }
@@ -113,6 +120,9 @@ class VirtualDesktopPart : public IApplicationPart {
   HWND noticeWindow_ = nullptr;
   bool noticeWindowChosen_ = false;
   bool started_ = false;
+  unsigned switchSerial_ = 0;
+  HWND switchNotice_ = nullptr;
+  UINT switchMessage_ = 0;
   WindowList restored_;
   std::unique_ptr<AppearedReceiver> receiver_;
   std::unique_ptr<NewWindowWatch> watch_;

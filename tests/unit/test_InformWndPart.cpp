@@ -57,6 +57,8 @@ class InformWndPartTest : public testing::Test {
   }
 
   bool Shown() { return part.Popup().IsWindow() && IsWindowVisible(part.Popup().hwnd()); }
+  // The name of a switch comes once its windows are hidden: soon, not at once.
+  bool ShownSoon() { return qs::test::WaitFor([&] { return Shown(); }, 2000); }
 
   VirtualDesktopPart desktops_;
   InformWndPart part{&desktops_};
@@ -123,7 +125,7 @@ TEST_F(InformWndPartTest, NamesTheWorkspaceOnScreenAfterSwitchingCommandsOnly) {
     part.OnCommandExecuted(RanCommand(id));
     // Moving a window switches only in the form that follows it.
     if (id <= NextDesktopCommandId || id >= FollowWindowToDesktopCommandId) {
-      EXPECT_TRUE(Shown());
+      EXPECT_TRUE(ShownSoon());
       EXPECT_EQ("Internet", part.Popup().text);
     } else {
       EXPECT_FALSE(Shown());
@@ -136,7 +138,7 @@ TEST_F(InformWndPartTest, ShowsTheNameBottomRightTranslucent) {
   OnWorkspace(1);
   part.Start(Enabled());
   part.OnCommandExecuted(RanCommand(11));
-  ASSERT_TRUE(Shown());
+  ASSERT_TRUE(ShownSoon());
   EXPECT_EQ("E-Mail", part.Popup().text);
   const RECT work = qs::test::WorkArea();
   const RECT r = notify_test::WindowRect(part.Popup().hwnd());
@@ -150,7 +152,7 @@ TEST_F(InformWndPartTest, ApplyingSettingsCreatesDestroysAndHides) {
   OnWorkspace(1);
   part.Start(Enabled());
   part.OnCommandExecuted(RanCommand(11));
-  ASSERT_TRUE(Shown());
+  ASSERT_TRUE(ShownSoon());
 
   // Turned off while a notification is on the screen: the window goes at once.
   part.ApplySettings(Enabled(), Disabled());
@@ -165,17 +167,62 @@ TEST_F(InformWndPartTest, ApplyingSettingsCreatesDestroysAndHides) {
 
   // Applying even unchanged settings hides a notification and forgets a dragged place.
   part.OnCommandExecuted(RanCommand(1));
-  ASSERT_TRUE(Shown());
+  ASSERT_TRUE(ShownSoon());
   notify_test::DragByMessages(part.Popup().hwnd(), POINT{10, 10}, -300, -200);
   ASSERT_TRUE(PopupAlarmWindow::hasRememberedPosition);
   part.ApplySettings(Enabled(), Enabled());
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(PopupAlarmWindow::hasRememberedPosition);
   part.OnCommandExecuted(RanCommand(1));
+  ASSERT_TRUE(ShownSoon());
   const RECT work = qs::test::WorkArea();
   const RECT r = notify_test::WindowRect(part.Popup().hwnd());
   EXPECT_EQ(work.right - 12, r.right);  // clear of the screen's edge and the taskbar
   EXPECT_EQ(work.bottom - 12, r.bottom);
+}
+
+// Drawn and shown while the switch hides the windows it leaves, the popup would
+// slow their hiding: it comes once the last of them is gone.
+TEST_F(InformWndPartTest, TheNameComesOnceTheWindowsTheSwitchLeavesAreHidden) {
+  qs::test::HelperProcess sample;
+  ASSERT_TRUE(sample.Start("SampleApp.exe", {"--count", "6", "--prefix", "Leaving"}));
+  const std::vector<HWND> leaving = sample.WaitForWindows(6);
+  ASSERT_EQ(leaving.size(), 6u);
+  OnWorkspace(0);
+  part.Start(Enabled());
+
+  // Whether the windows were gone at the moment the popup was told to show.
+  static std::vector<HWND> watched;
+  static HWND popup;
+  static int shows, shownEarly;
+  static bool away;
+  watched = leaving;
+  popup = part.Popup().hwnd();
+  shows = shownEarly = 0;
+  struct Hook {
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+      const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+      if (code == HC_ACTION && call->hwnd == popup && call->message == WM_SHOWWINDOW && call->wParam) {
+        ++shows;
+        if (away && !qs::test::AllHaveVisibility(watched, false)) ++shownEarly;
+      }
+      return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+  };
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &Hook::Proc, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (unsigned to : {1u, 0u, 1u}) {
+    SCOPED_TRACE(to);
+    away = to == 1;  // the sample's windows leave with workspace 0
+    ASSERT_TRUE(desktops_.SwitchTo(to));
+    part.OnCommandExecuted(RanCommand(SwitchToDesktopCommandId + static_cast<int>(to)));
+    EXPECT_TRUE(ShownSoon());
+    part.Popup().HideNow();
+    ASSERT_TRUE(qs::test::WaitFor([&] { return desktops_.Settled(); }, 5000));
+  }
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(shows, 3);
+  EXPECT_EQ(shownEarly, 0) << "the name came while the switch was still hiding";
 }
 
 }  // namespace
