@@ -508,6 +508,11 @@ struct ShowHideWorker::Core : std::enable_shared_from_this<ShowHideWorker::Core>
   }
 
   void Execute(const ShowHideJob& job) {
+    if (job.recordOnly) {
+      owed.stacking.clear();  // a switch follows, and decides it
+      Record(job.before);
+      return;
+    }
     answering.clear();
     owed.stacking.clear();  // a newer switch decides the stacking now
 

@@ -47,6 +47,9 @@ struct WindowRequest {
 };
 
 struct ShowHideJob {
+  // Only writes the state file (with before): a switch has its file written while
+  // it works out what to hide, and finds it written when it gets there.
+  bool recordOnly = false;
   bool recordBefore = false;
   std::vector<HWND> before;  // the state file's windows before any change
   std::vector<WindowRequest> hide;

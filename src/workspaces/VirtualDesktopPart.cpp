@@ -245,6 +245,16 @@ void VirtualDesktopPart::ApplySettings(const Settings&, const Settings& updated)
 
 bool VirtualDesktopPart::SwitchTo(unsigned index) {
   if (workspaces_.empty() || index >= workspaces_.size() || index == currentIndex_) return false;
+  // The windows known to be on screen go in the state file while the desktop is
+  // listed: the switch's own writing before its hides then has only the windows
+  // that are new since, if any.
+  if (started_ && worker_) {
+    ShowHideJob first;
+    first.recordOnly = true;
+    first.before = record_.Placed();
+    RecordWindowsForCrash(first.before);
+    worker_->Submit(std::move(first));
+  }
   CaptureWorkspace(currentIndex_);
   const Workspace& leaving = workspaces_[currentIndex_];
   const Workspace& target = workspaces_[index];
