@@ -35,6 +35,9 @@ using bench::SampleStatsBlock;
 namespace {
 
 const int kRounds = 7;
+// Ten windows change within a few milliseconds, where the machine's own unrest
+// weighs most: more rounds for them (they are quick).
+int RoundsFor(int n) { return n <= 10 ? 21 : kRounds; }
 
 // N sample windows in some processes, all counting into one block.
 class Desk {
@@ -135,7 +138,8 @@ void Settle(const ProgramProcess& program) {
 
 bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
   std::vector<double> hide, show, busyAway, busyBack, floorHide, floorShow, asyncHide, asyncShow;
-  for (int round = 0; round <= kRounds; ++round) {  // round 0 warms up
+  const int rounds = RoundsFor(desk.Count());
+  for (int round = 0; round <= rounds; ++round) {  // round 0 warms up
     HWND active = desk.Windows()[round % desk.Windows().size()];
     SetForegroundWindow(active);
     WaitFor([&] { return GetForegroundWindow() == active; }, 2000);
@@ -289,7 +293,8 @@ int main(int argc, char** argv) {
   std::printf("SetWindowPos, one window after another; async: the same with ShowWindowAsync.\n");
   std::printf("h/fl, s/fl: the program's hide and show over the floor's. busy: hotkey until the program\n");
   std::printf("answers a WM_NULL sent right after it. active: the window active before the switch\n");
-  std::printf("away is active again after the switch back. Medians of %d rounds, milliseconds.\n\n", kRounds);
+  std::printf("away is active again after the switch back. Medians of %d rounds (%d for 10 windows),\n"
+              "milliseconds.\n\n", kRounds, RoundsFor(10));
   PrintHeader();
   std::vector<Figures> all;
   for (int processes : {1, 4}) {
