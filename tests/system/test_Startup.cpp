@@ -110,10 +110,22 @@ TEST_F(Startup, NoKeyEndsTheProgramAfterAMenuOrABoxOfItCloses) {
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
   const UINT trayMessage = RegisterWindowMessageA("WM_TRAYICON");
-  auto openMenu = [&] {
-    PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
-    return WaitFor([&] { return program.FindVisibleWindow("#32768") != nullptr; });
+  // Open, and taking the keys: a key pressed before the menu's loop runs goes to
+  // whatever had the focus, and may reach the next box instead.
+  auto inMenu = [&] {
+    GUITHREADINFO info{sizeof(info)};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(program.MainWindow(), nullptr), &info) &&
+           (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) != 0;
   };
+  auto openMenu = [&] {
+    // The keys pressed before are taken first: the program's queue gives a posted
+    // request before the input waiting in it, and the menu would get those keys.
+    LetFocusSettle();
+    WaitForInputIdle(program.Process(), 5000);
+    PostMessageA(program.MainWindow(), trayMessage, 0, WM_RBUTTONUP);
+    return WaitFor([&] { return program.FindVisibleWindow("#32768") != nullptr && inMenu(); });
+  };
+  auto menuGone = [&] { return WaitFor([&] { return program.FindVisibleWindow("#32768") == nullptr && !inMenu(); }); };
   auto waitBox = [&](const char* caption) {
     HWND box = nullptr;
     WaitFor([&] { return (box = program.FindVisibleWindow("#32770", caption)) != nullptr; });
@@ -127,7 +139,7 @@ TEST_F(Startup, NoKeyEndsTheProgramAfterAMenuOrABoxOfItCloses) {
        [&] {
          if (!openMenu()) return false;
          PressKey(VK_ESCAPE);
-         return WaitFor([&] { return program.FindVisibleWindow("#32768") == nullptr; });
+         return menuGone();
        }},
       {"the About box, chosen in the menu and closed with Enter",
        [&] {
@@ -142,6 +154,7 @@ TEST_F(Startup, NoKeyEndsTheProgramAfterAMenuOrABoxOfItCloses) {
        [&] {
          if (!openMenu()) return false;
          PressKey(VK_ESCAPE);
+         if (!menuGone()) return false;  // else the Escape may close the file dialog
          if (!ChooseFile(program, ID_SETTINGS_EXPORT, exported)) return false;
          HWND box = waitBox("Export settings");
          if (!box) return false;
