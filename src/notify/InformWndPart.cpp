@@ -5,12 +5,6 @@
 #include "settings/Settings.h"
 #include "workspaces/VirtualDesktopPart.h"
 
-namespace {
-// How long the name waits for the windows a switch leaves to be hidden; one that
-// takes longer (a hung application's) has the popup come all the same.
-const UINT kWaitForHidingMs = 80;
-}  // namespace
-
 void InformWndPart::Start(const Settings& settings) {
   if (!settings.WsWindow.InformWindowEnabled) return;
   popup_.CreateHidden();
@@ -53,7 +47,7 @@ void InformWndPart::OnCommandExecuted(const BaseCommand& command) {
   // Drawn and shown while the windows it leaves are being hidden, the popup would
   // slow their hiding: the window system and the display serve one at a time.
   if (desktops_->HidingForSwitch()) {
-    popup_.ShowOnSignal(workspace->name, desktops_->LatestSwitch(), kWaitForHidingMs);
+    popup_.ShowOnSignal(workspace->name, desktops_->LatestSwitch(), waitForHidingMs);
   } else {
     popup_.Show(workspace->name);
   }

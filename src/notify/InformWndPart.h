@@ -22,6 +22,10 @@ class InformWndPart : public IApplicationPart {
   // The popup; its window exists only while the information window is enabled.
   PopupAlarmWindow& Popup() { return popup_; }
 
+  // How long the name waits for the windows a switch leaves to be hidden; when
+  // that takes longer (a hung application's window, say) it comes all the same.
+  UINT waitForHidingMs = 80;
+
  private:
   void ApplyAppearance(const InformWindowSettings& s);
 

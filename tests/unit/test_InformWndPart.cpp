@@ -190,6 +190,8 @@ TEST_F(InformWndPartTest, TheNameComesOnceTheWindowsTheSwitchLeavesAreHidden) {
   ASSERT_EQ(leaving.size(), 6u);
   OnWorkspace(0);
   part.Start(Enabled());
+  // However slowly the machine hides them, only the switch's word shows the name.
+  part.waitForHidingMs = 20000;
 
   // Whether the windows were gone at the moment the popup was told to show.
   static std::vector<HWND> watched;

@@ -225,6 +225,34 @@ TEST_F(PopupAlarmWindowTest, HideNowStopsTheCountdown) {
   EXPECT_TRUE(popup.ticks.empty());
 }
 
+// A showing that waits for a word: an older word leaves it waiting, its own (or a
+// newer one) shows it, and without any word it comes at its bound; a hiding drops it.
+TEST_F(PopupAlarmWindowTest, AShowingOnASignalWaitsForItsWordOrItsBound) {
+  RecordingPopup popup;
+  ASSERT_NE(nullptr, popup.CreateHidden());
+  popup.showTimeMs = 5000;
+  popup.ShowOnSignal("Work", 7, 20000);
+  PostMessageA(popup.hwnd(), PopupAlarmWindow::kShowPending, 6, 0);
+  RunFor(300);
+  EXPECT_FALSE(Visible(popup)) << "an older switch's word showed it";
+  PostMessageA(popup.hwnd(), PopupAlarmWindow::kShowPending, 8, 0);
+  EXPECT_TRUE(WaitFor([&] { return Visible(popup); }, 2000));
+  EXPECT_EQ("Work", popup.text);
+
+  popup.HideNow();
+  popup.ShowOnSignal("Mail", 9, 100);
+  EXPECT_FALSE(Visible(popup));
+  EXPECT_TRUE(WaitFor([&] { return Visible(popup); }, 5000)) << "never came without its word";
+  EXPECT_EQ("Mail", popup.text);
+
+  popup.HideNow();
+  popup.ShowOnSignal("Games", 10, 100);
+  popup.HideNow();
+  PostMessageA(popup.hwnd(), PopupAlarmWindow::kShowPending, 10, 0);
+  RunFor(400);
+  EXPECT_FALSE(Visible(popup)) << "shown after it was hidden";
+}
+
 // The quick help card is hidden mid-fade by a settings change without its timers
 // being stopped; shown again, it counts down afresh instead of fading on.
 TEST_F(PopupAlarmWindowTest, AShowingStopsTheTimersOfTheLastOneEvenWhenItWasHiddenMeanwhile) {
