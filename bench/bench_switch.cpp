@@ -78,14 +78,20 @@ class Desk {
 
   // The floor: this process asks each window itself. Hiding leaves the foreground
   // window for last, as the quickest bare loop does (hiding it first would hand
-  // activation down the stack).
-  void Hide(bool synchronous) {
+  // activation down the stack). Hidden with SetWindowPos, the foreground window
+  // keeps the keyboard while hidden; handOn hides it with ShowWindow instead,
+  // which hands activation on, as the program does.
+  void Hide(bool synchronous, bool handOn = false) {
     HWND foreground = GetForegroundWindow();
     for (HWND w : windows_) {
       if (w != foreground) Request(w, SW_HIDE, synchronous);
     }
     if (std::find(windows_.begin(), windows_.end(), foreground) != windows_.end()) {
-      Request(foreground, SW_HIDE, synchronous);
+      if (handOn) {
+        ShowWindow(foreground, SW_HIDE);
+      } else {
+        Request(foreground, SW_HIDE, synchronous);
+      }
     }
   }
   void Show(bool synchronous) {
@@ -123,7 +129,7 @@ double PressAndAnswer(const ProgramProcess& program, char digit, LONGLONG begin)
 
 struct Figures {
   int n = 0, processes = 0;
-  double floorHide = 0, floorShow = 0, asyncHide = 0, asyncShow = 0;
+  double floorHide = 0, floorShow = 0, asyncHide = 0, asyncShow = 0, handOnHide = 0;
   double hide = 0, show = 0, busyAway = 0, busyBack = 0;
   int activeBack = 0, rounds = 0;
 };
@@ -137,7 +143,7 @@ void Settle(const ProgramProcess& program) {
 }
 
 bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
-  std::vector<double> hide, show, busyAway, busyBack, floorHide, floorShow, asyncHide, asyncShow;
+  std::vector<double> hide, show, busyAway, busyBack, floorHide, floorShow, asyncHide, asyncShow, handOnHide;
   const int rounds = RoundsFor(desk.Count());
   for (int round = 0; round <= rounds; ++round) {  // round 0 warms up
     HWND active = desk.Windows()[round % desk.Windows().size()];
@@ -159,6 +165,11 @@ bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
     const double fs = desk.TimeChanges([&] { desk.Show(true); });
     const double ah = desk.TimeChanges([&] { desk.Hide(false); });
     const double as = desk.TimeChanges([&] { desk.Show(false); });
+    // The floor once more, handing the keyboard on as the program does.
+    SetForegroundWindow(active);
+    WaitFor([&] { return GetForegroundWindow() == active; }, 2000);
+    const double kh = desk.TimeChanges([&] { desk.Hide(true, true); });
+    desk.TimeChanges([&] { desk.Show(true); });
     if (a < 0 || b < 0 || fh < 0 || fs < 0 || ah < 0 || as < 0) {
       std::printf("N=%d: not every window changed (away %.1f, back %.1f, floor %.1f/%.1f, async %.1f/%.1f)\n",
                   desk.Count(), a, b, fh, fs, ah, as);
@@ -175,6 +186,7 @@ bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
     floorShow.push_back(fs);
     asyncHide.push_back(ah);
     asyncShow.push_back(as);
+    handOnHide.push_back(kh);
   }
   out.hide = Median(hide);
   out.show = Median(show);
@@ -184,6 +196,7 @@ bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
   out.floorShow = Median(floorShow);
   out.asyncHide = Median(asyncHide);
   out.asyncShow = Median(asyncShow);
+  out.handOnHide = Median(handOnHide);
   return true;
 }
 
@@ -330,6 +343,8 @@ int main(int argc, char** argv) {
     const bool met = f.hide <= most * f.floorHide && f.show <= most * f.floorShow;
     std::printf("  N=%d in %d process%s: %.2f / %.2f, at most %.1f: %s\n", f.n, f.processes,
                 f.processes > 1 ? "es" : "", f.hide / f.floorHide, f.show / f.floorShow, most, met ? "met" : "NOT met");
+    std::printf("    hide against the floor that hands the keyboard on (%.1f ms): %.2f\n", f.handOnHide,
+                f.hide / f.handOnHide);
   }
   if (onlyOne) return 0;
   {
