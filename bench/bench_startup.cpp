@@ -4,7 +4,6 @@
 // and a tray icon. Both run from stripped copies, as the zip ships the program.
 #include <windows.h>
 #include <psapi.h>
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,18 +37,11 @@ double Now() {
 double CpuMs(DWORD processId) {
   auto ms = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000.0; };
   double total = 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  THREADENTRY32 entry{sizeof(entry)};
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID != processId) continue;
-    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, entry.th32ThreadID);
-    if (!thread) continue;
+  for (DWORD id : ThreadsOf(processId)) {
+    const win::KernelHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, id));
     FILETIME created, exited, kernel, user;
-    if (GetThreadTimes(thread, &created, &exited, &kernel, &user)) total += ms(kernel) + ms(user);
-    CloseHandle(thread);
+    if (thread && GetThreadTimes(thread, &created, &exited, &kernel, &user)) total += ms(kernel) + ms(user);
   }
-  CloseHandle(snapshot);
   return total;
 }
 

@@ -163,16 +163,18 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
 }
 }  // namespace
 
-size_t ThreadCount(DWORD pid) {
+std::vector<DWORD> ThreadsOf(DWORD pid) {
+  std::vector<DWORD> threads;
   win::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-  if (!snapshot) return 0;
-  size_t count = 0;
+  if (!snapshot) return threads;
   THREADENTRY32 entry{sizeof(entry)};
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == pid) ++count;
+    if (entry.th32OwnerProcessID == pid) threads.push_back(entry.th32ThreadID);
   }
-  return count;
+  return threads;
 }
+
+size_t ThreadCount(DWORD pid) { return ThreadsOf(pid).size(); }
 
 std::vector<HWND> ProcessWindows(DWORD pid, const char* className, const char* title, bool visibleOnly) {
   EnumQuery query{pid, className, title, visibleOnly, {}};

@@ -45,7 +45,8 @@ std::string ClassName(HWND window);
 // Top-level windows of a process, optionally of one class and with one title.
 std::vector<HWND> ProcessWindows(DWORD pid, const char* className = nullptr, const char* title = nullptr,
                                  bool visibleOnly = false);
-// The number of threads a process runs now.
+// The threads a process runs now, and their number.
+std::vector<DWORD> ThreadsOf(DWORD pid);
 size_t ThreadCount(DWORD pid);
 // The text of a message box's message (its static control 0xFFFF).
 std::string MessageBoxText(HWND box);
