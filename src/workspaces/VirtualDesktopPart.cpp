@@ -248,13 +248,9 @@ bool VirtualDesktopPart::SwitchTo(unsigned index) {
   // The windows known to be on screen go in the state file while the desktop is
   // listed: the switch's own writing before its hides then has only the windows
   // that are new since, if any.
-  if (started_ && worker_) {
-    ShowHideJob first;
-    first.recordOnly = true;
-    first.before = record_.Placed();
-    RecordWindowsForCrash(first.before);
-    worker_->Submit(std::move(first));
-  }
+  ShowHideJob first;
+  first.recordOnly = true;
+  Submit(first);
   CaptureWorkspace(currentIndex_);
   const Workspace& leaving = workspaces_[currentIndex_];
   const Workspace& target = workspaces_[index];
@@ -369,8 +365,8 @@ void VirtualDesktopPart::Submit(ShowHideJob& job) {
   job.before = record_.Placed();
   // Written before anything disappears; a job that hides nothing needs no list first.
   job.recordBefore = !job.hide.empty() || job.hideLast.window;
-  job.recordAfter = true;
-  job.after = record_.Placed(currentIndex_);
+  job.recordAfter = !job.recordOnly;
+  if (job.recordAfter) job.after = record_.Placed(currentIndex_);
   RecordWindowsForCrash(job.before);
   worker_->Submit(std::move(job));
 }
