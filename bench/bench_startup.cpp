@@ -35,12 +35,11 @@ double Now() {
 // Summed over the process's threads: Wine gives another process's times as 0,
 // but each thread's as the system counts them.
 double CpuMs(DWORD processId) {
-  auto ms = [](FILETIME t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000.0; };
   double total = 0;
   for (DWORD id : ThreadsOf(processId)) {
     const win::KernelHandle thread(OpenThread(THREAD_QUERY_INFORMATION, FALSE, id));
-    FILETIME created, exited, kernel, user;
-    if (thread && GetThreadTimes(thread, &created, &exited, &kernel, &user)) total += ms(kernel) + ms(user);
+    const double ms = thread ? ThreadCpuMs(thread) : -1;
+    if (ms > 0) total += ms;
   }
   return total;
 }

@@ -169,10 +169,11 @@ bool Measure(ProgramProcess& program, Desk& desk, Figures& out) {
     SetForegroundWindow(active);
     WaitFor([&] { return GetForegroundWindow() == active; }, 2000);
     const double kh = desk.TimeChanges([&] { desk.Hide(true, true); });
-    desk.TimeChanges([&] { desk.Show(true); });
-    if (a < 0 || b < 0 || fh < 0 || fs < 0 || ah < 0 || as < 0) {
-      std::printf("N=%d: not every window changed (away %.1f, back %.1f, floor %.1f/%.1f, async %.1f/%.1f)\n",
-                  desk.Count(), a, b, fh, fs, ah, as);
+    const double ks = desk.TimeChanges([&] { desk.Show(true); });
+    if (a < 0 || b < 0 || fh < 0 || fs < 0 || ah < 0 || as < 0 || kh < 0 || ks < 0) {
+      std::printf("N=%d: not every window changed (away %.1f, back %.1f, floor %.1f/%.1f, async %.1f/%.1f, "
+                  "handing on %.1f/%.1f)\n",
+                  desk.Count(), a, b, fh, fs, ah, as, kh, ks);
       return false;
     }
     if (round == 0) continue;

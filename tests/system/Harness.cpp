@@ -176,6 +176,13 @@ std::vector<DWORD> ThreadsOf(DWORD pid) {
 
 size_t ThreadCount(DWORD pid) { return ThreadsOf(pid).size(); }
 
+double ThreadCpuMs(HANDLE thread) {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return -1;
+  auto ms = [](const FILETIME& t) { return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
+  return ms(kernel) + ms(user);
+}
+
 std::vector<HWND> ProcessWindows(DWORD pid, const char* className, const char* title, bool visibleOnly) {
   EnumQuery query{pid, className, title, visibleOnly, {}};
   EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&query));

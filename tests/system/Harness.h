@@ -48,6 +48,10 @@ std::vector<HWND> ProcessWindows(DWORD pid, const char* className = nullptr, con
 // The threads a process runs now, and their number.
 std::vector<DWORD> ThreadsOf(DWORD pid);
 size_t ThreadCount(DWORD pid);
+// Processor time a thread has used so far, in milliseconds; -1 when unreadable.
+// Wine reports it for a thread of any process (a process's own times it gives
+// as 0 to others).
+double ThreadCpuMs(HANDLE thread);
 // The text of a message box's message (its static control 0xFFFF).
 std::string MessageBoxText(HWND box);
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Harness.h"
 #include "app/TrayIcon.h"
 #include "resource.h"
 #include "win/Dialog.h"
@@ -108,14 +109,6 @@ TEST(MessageLoop, IdleHandlersStopUntilAMessageOtherThanPaintOrMouseMoveArrives)
   window.Destroy();
 }
 
-// Processor time the thread has used so far, in milliseconds.
-double CpuMsOf(HANDLE thread) {
-  FILETIME created, exited, kernel, user;
-  if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return -1;
-  auto ms = [](const FILETIME& t) { return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
-  return ms(kernel) + ms(user);
-}
-
 // The program's own loop has no idle handlers: between two messages its thread
 // waits, and costs nothing, however long the queue stays empty.
 TEST(MessageLoop, WithoutIdleHandlersTheThreadWaitsForTheNextMessage) {
@@ -135,9 +128,9 @@ TEST(MessageLoop, WithoutIdleHandlersTheThreadWaitsForTheNextMessage) {
   // hotkey does in the program.
   PostThreadMessageA(id, WM_USER + 1, 0, 0);
   Sleep(100);
-  const double before = CpuMsOf(thread);
+  const double before = qs::test::ThreadCpuMs(thread);
   Sleep(600);
-  const double after = CpuMsOf(thread);
+  const double after = qs::test::ThreadCpuMs(thread);
   PostThreadMessageA(id, WM_QUIT, 0, 0);
   looping.join();
   ASSERT_GE(before, 0);
