@@ -10,8 +10,6 @@
 
 namespace {
 
-// Posted to the hook thread: wParam carries the packed mouse settings.
-const UINT kAdoptSettings = WM_APP + 1;
 // An unassigned key code: no keyboard sends it, no layout gives it a character,
 // and no hotkey a user sets up is made of it. Pressed and let go before the Alt
 // of a gesture is, it makes that release no bare Alt tap, which would put the

@@ -23,8 +23,12 @@ struct Watch {
   UINT timerEveryMs = 0;
 };
 
-// The watch of the hook thread; only that thread touches it.
-thread_local Watch* t_watch = nullptr;
+// Touched on the hook thread only, between Start and Stop.
+Watch g_watch;
+HWINEVENTHOOK g_hook = nullptr;
+
+// The watch while it runs; the events and looks that come after Stop find none.
+Watch* Running() { return g_hook ? &g_watch : nullptr; }
 
 bool IsTopLevel(HWND window) { return GetAncestor(window, GA_PARENT) == GetDesktopWindow(); }
 
@@ -59,7 +63,7 @@ bool Look(Watch& watch, HWND window, DWORD created, DWORD now) {
 }
 
 void CALLBACK LookAgain(HWND, UINT, UINT_PTR, DWORD) {
-  Watch* watch = t_watch;
+  Watch* watch = Running();
   if (!watch) return;
   const DWORD now = GetTickCount();
   for (auto it = watch->waiting.begin(); it != watch->waiting.end();) {
@@ -69,7 +73,7 @@ void CALLBACK LookAgain(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
-  Watch* watch = t_watch;
+  Watch* watch = Running();
   if (!watch || !window || object != OBJID_WINDOW || child != CHILDID_SELF) return;
   switch (event) {
     case EVENT_OBJECT_CREATE:
@@ -92,10 +96,6 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
   WantTimer(*watch);
 }
 
-// Touched on the hook thread only, between Start and Stop.
-Watch g_watch;
-HWINEVENTHOOK g_hook = nullptr;
-
 }  // namespace
 
 bool NewWindowWatch::Start(HWND reportTo, WindowRuleBook& rules) {
@@ -106,12 +106,10 @@ bool NewWindowWatch::Start(HWND reportTo, WindowRuleBook& rules) {
     g_watch = Watch{};
     g_watch.reportTo = reportTo;
     g_watch.rules = &rules;
-    t_watch = &g_watch;
     // Our own windows are never a rule's: the program's popups and pages stay its own.
     g_hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, nullptr, &OnEvent, 0, 0,
                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     hooked = g_hook != nullptr;
-    if (!hooked) t_watch = nullptr;
   });
   if (!hooked) hook_thread::Leave();
   running_ = hooked;
@@ -125,7 +123,6 @@ void NewWindowWatch::Stop() {
     g_hook = nullptr;
     if (g_watch.timer) KillTimer(nullptr, g_watch.timer);
     g_watch = Watch{};
-    t_watch = nullptr;
   });
   hook_thread::Leave();
   running_ = false;
