@@ -3,6 +3,7 @@
 #include "resource.h"
 #include "settings_ui/RuleEditDlg.h"
 #include "settings_ui/WorkspaceList.h"
+#include "win/Handles.h"
 
 SettingsRules::SettingsRules(Settings& working)
     : win::PropertyPage(IDD_SETTINGS_RULES, "Rules"), working_(working), rules_(working.Rules) {}
@@ -39,18 +40,18 @@ void SettingsRules::InsertRow(int row, const WindowRule& rule) {
 void SettingsRules::FitScrollWidth() {
   // Rows longer than the list scroll sideways; with none, there is no scroll bar.
   HWND list = List();
-  HDC dc = GetDC(list);
-  if (!dc) return;
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
   int widest = 0;
-  for (const WindowRule& rule : rules_) {
-    const std::string text = RowText(rule);
-    SIZE size{};
-    if (GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size) && size.cx > widest)
-      widest = size.cx;
+  {
+    win::WindowDC dc(list);
+    if (!dc.Get()) return;
+    win::SelectScope font(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    for (const WindowRule& rule : rules_) {
+      const std::string text = RowText(rule);
+      SIZE size{};
+      if (GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size) && size.cx > widest)
+        widest = size.cx;
+    }
   }
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
   SendMessageA(list, LB_SETHORIZONTALEXTENT, widest ? widest + 2 * GetSystemMetrics(SM_CXEDGE) : 0, 0);
 }
 
