@@ -180,6 +180,8 @@ RECT MouseLogWindow::Rect() const {
 }
 
 bool MouseLogWindow::Activate() const {
+  // Under Wine activation does not raise a window: other windows may still cover it.
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetForegroundWindow(hwnd_);
   return WaitFor([&] { return GetForegroundWindow() == hwnd_ && GetFocus() == hwnd_; }, 3000);
 }
