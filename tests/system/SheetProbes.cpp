@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <iterator>
 
 #include "NotifyProbes.h"
@@ -65,14 +66,19 @@ HWND OpenSheet(const ProgramProcess& program, UINT pageTemplate) {
   return sheet;
 }
 
-void TurnToPage(HWND sheet, UINT pageTemplate) {
+void TurnToPage(HWND sheet, UINT pageTemplate, bool wait) {
   // The sheet's pages in their order.
   const UINT pages[] = {IDD_SETTINGS_WORKSPACES, IDD_SETTINGS_KEYBOARD, IDD_SETTINGS_MOUSE, IDD_SETTINGS_INFORM,
                         IDD_SETTINGS_MISC,       IDD_SETTINGS_RULES};
   for (size_t index = 0; index < std::size(pages); ++index) {
     // A tab control that is no row of buttons selects the tab it focuses, and
     // tells the sheet as a click on the tab does.
-    if (pages[index] == pageTemplate) SendWithin(TabControl(sheet), TCM_SETCURFOCUS, index, 0);
+    if (pages[index] != pageTemplate) continue;
+    if (wait) {
+      SendWithin(TabControl(sheet), TCM_SETCURFOCUS, index, 0);
+    } else {
+      PostMessageA(TabControl(sheet), TCM_SETCURFOCUS, index, 0);
+    }
   }
 }
 
@@ -185,7 +191,10 @@ int ComboValue(HWND combo) {
 
 bool ChooseComboRow(const ProgramProcess& program, HWND combo, int row) {
   const LRESULT rowValue = SendWithin(combo, CB_GETITEMDATA, row, 0);
+  // A press on a combo box that cannot take the focus drops nothing: the sheet
+  // is made the front window, and the program's thread has taken that in, first.
   SetForegroundWindow(GetAncestor(combo, GA_ROOT));
+  qs::test::LetFocusSettle();
   notify_test::ClickAt(notify_test::Centre(notify_test::WindowRect(combo)));
   HWND dropped = nullptr;
   if (!WaitFor([&] {
@@ -193,8 +202,15 @@ bool ChooseComboRow(const ProgramProcess& program, HWND combo, int row) {
         dropped = lists.empty() ? nullptr : lists.front();
         return dropped != nullptr;
       })) {
+    GUITHREADINFO gui{sizeof(gui)};
+    GetGUIThreadInfo(GetWindowThreadProcessId(combo, nullptr), &gui);
+    std::fprintf(stderr, "ChooseComboRow: no list dropped (front %p, active %p, focus %p, capture %p; combo %p)\n",
+                 static_cast<void*>(GetForegroundWindow()), static_cast<void*>(gui.hwndActive),
+                 static_cast<void*>(gui.hwndFocus), static_cast<void*>(gui.hwndCapture), static_cast<void*>(combo));
     return false;
   }
+  // The list takes the pointer once the combo box has had the release.
+  WaitForInputIdle(program.Process(), 2000);
   const int height = static_cast<int>(SendWithin(dropped, LB_GETITEMHEIGHT, 0, 0));
   const int top = static_cast<int>(SendWithin(dropped, LB_GETTOPINDEX, 0, 0));
   RECT client;
@@ -202,7 +218,14 @@ bool ChooseComboRow(const ProgramProcess& program, HWND combo, int row) {
   POINT at{client.right / 2, (row - top) * height + height / 2};
   ClientToScreen(dropped, &at);
   notify_test::ClickAt(at);
-  return WaitFor([&] { return !IsWindowVisible(dropped) && ComboValue(combo) == static_cast<int>(rowValue); });
+  if (WaitFor([&] { return !IsWindowVisible(dropped) && ComboValue(combo) == static_cast<int>(rowValue); })) {
+    return true;
+  }
+  std::fprintf(stderr, "ChooseComboRow: row %d of %d rows (top %d, height %d, list %ld high) left the value %d, %s\n",
+               row, static_cast<int>(SendWithin(combo, CB_GETCOUNT, 0, 0)), top, height,
+               static_cast<long>(client.bottom), ComboValue(combo),
+               IsWindowVisible(dropped) ? "list still dropped" : "list closed");
+  return false;
 }
 
 }  // namespace sheet_test

@@ -23,8 +23,9 @@ HWND WaitForSheet(const qs::test::ProgramProcess& program);
 // template; nullptr when it did not show.
 HWND OpenSheet(const qs::test::ProgramProcess& program, UINT pageTemplate = 0);
 // Turns to the page of this template as a click on its tab does. (The sheet takes
-// its own messages, PSM_*, from its own thread only.)
-void TurnToPage(HWND sheet, UINT pageTemplate);
+// its own messages, PSM_*, from its own thread only.) Without waiting, for a turn
+// that the page being left answers with a message box.
+void TurnToPage(HWND sheet, UINT pageTemplate, bool wait = true);
 HWND TabControl(HWND sheet);
 HWND CurrentPage(HWND sheet);
 // Clicks one of the sheet's buttons (PSBTN_OK, PSBTN_CANCEL), without waiting.

@@ -250,7 +250,7 @@ TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessa
   ASSERT_TRUE(WaitFor([&] { return ListBoxRows(list).empty(); }));
   const std::pair<std::string, std::string> empty{"There are no workspaces",
                                                   "You should specify at least one workspace"};
-  TurnToPage(sheet, IDD_SETTINGS_KEYBOARD);  // another tab
+  TurnToPage(sheet, IDD_SETTINGS_KEYBOARD, false);  // another tab
   EXPECT_EQ(AnswerMessageBox(), empty);
   EXPECT_EQ(CurrentPage(sheet), page);
   PressSheetButton(sheet, PSBTN_OK);
