@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "../helpers/MenuHookSection.h"
 #include "app/SettingsStorage.h"
@@ -227,30 +228,72 @@ int ItemsBesideClose(const std::string& menu, bool above) {
   return !seen ? -1 : above ? before : after;
 }
 
-bool AltSpace(const SysMenuApplication& app) {
+namespace {
+bool InMenu(HWND window) {
+  GUITHREADINFO gui{sizeof(gui)};
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && (gui.flags & GUI_INMENUMODE);
+}
+}  // namespace
+
+namespace {
+bool BringToFront(const SysMenuApplication& app) {
   // A window that has just been made or opened (a bystander, a settings sheet) may
   // take the focus back once the X server's answer comes: the keys must reach this one.
-  for (int attempt = 0;; ++attempt) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     const bool front = WaitFor([&] {
       if (GetForegroundWindow() != app.Window()) SetForegroundWindow(app.Window());
       return GetForegroundWindow() == app.Window();
     }, 5000);
     if (!front) return false;
     LetFocusSettle();
-    if (GetForegroundWindow() == app.Window()) break;
-    if (attempt == 2) return false;
+    if (GetForegroundWindow() == app.Window()) return true;
   }
-  const long before = app.MenusShown();
-  PressKeyWithModifiers(VK_SPACE, false, true, false, false);
-  return app.WaitForMenuShown(before);
+  return false;
+}
+}  // namespace
+
+bool AltSpace(const SysMenuApplication& app) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!BringToFront(app)) return false;
+    const long before = app.MenusShown();
+    PressKeyWithModifiers(VK_SPACE, false, true, false, false);
+    if (app.WaitForMenuShown(before, attempt == 0 ? 4000 : 10000)) return true;
+    // Under Wine a key the keyboard hooks held back lands nowhere when the focus is
+    // passing between windows at the moment they let it go (the X server's late
+    // focus news): the window then sees Space without the Alt before it.
+    std::fprintf(stderr, "AltSpace: no menu shown (menu open %d, front %p, the helper's window %p)\n",
+                 InMenu(app.Window()), static_cast<void*>(GetForegroundWindow()), static_cast<void*>(app.Window()));
+    if (InMenu(app.Window())) return false;
+  }
+  return false;
 }
 
-void ChooseInHandyMenu(int itemsAboveClose, const std::vector<WORD>& keys) {
-  PressKey(VK_HOME);
-  for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
-  PressKey(VK_RIGHT);
-  for (WORD vk : keys) PressKey(vk);
-  PressKey(VK_RETURN);
+bool ChooseInHandyMenu(const SysMenuApplication& app, int itemsAboveClose, const std::vector<WORD>& keys) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // The menu is open (AltSpace) the first time; again after a miss below.
+    if (attempt > 0 && !AltSpace(app)) return false;
+    const bool openBefore = InMenu(app.Window());
+    PressKey(VK_HOME);
+    for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RIGHT);
+    for (WORD vk : keys) PressKey(vk);
+    // The keys go one by one after the front window's focus has settled: the menu
+    // has had the last of them by the time it is asked.
+    LetFocusSettle();
+    const bool openAtEnter = InMenu(app.Window());
+    if (openAtEnter) {
+      PressKey(VK_RETURN);
+      // A Handy command may come as WM_COMMAND, which the hook library takes out of
+      // the queue: what the helper can tell is that Enter ended the menu.
+      if (WaitFor([&] { return !InMenu(app.Window()); })) return true;
+    }
+    std::fprintf(stderr, "ChooseInHandyMenu: menu open before the keys %d, at Enter %d, now %d; front %p\n",
+                 openBefore, openAtEnter, InMenu(app.Window()), static_cast<void*>(GetForegroundWindow()));
+    // A menu that closed before Enter took no command, and the keys after it went
+    // to the window, which takes nothing from them: the menu is opened once more.
+    if (openAtEnter) return false;
+  }
+  return false;
 }
 
 bool CloseMenu(const SysMenuApplication& app) {

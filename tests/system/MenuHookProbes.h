@@ -98,12 +98,14 @@ std::string WithHandy(const std::string& menu, const std::string& handy);
 int ItemsBesideClose(const std::string& menu, bool above);
 
 // Brings the helper's window to the front and opens its system menu as Alt+Space
-// does; true once the menu shows.
+// does; true once the menu shows. Pressed once more when no menu came.
 bool AltSpace(const SysMenuApplication& app);
 // Chooses from the open system menu with the keyboard: Home, down past the items
 // above "Close" to the Handy menu (which stands just above the separator over
-// "Close"), right to open it, then the keys and Enter.
-void ChooseInHandyMenu(int itemsAboveClose, const std::vector<WORD>& keys);
+// "Close"), right to open it, then the keys and Enter. True once Enter has ended
+// the menu; a menu that closed before Enter is opened once more, and a miss says
+// when it was not open.
+bool ChooseInHandyMenu(const SysMenuApplication& app, int itemsAboveClose, const std::vector<WORD>& keys);
 // Closes the open menu with Escape; true once the helper has handled it.
 bool CloseMenu(const SysMenuApplication& app);
 

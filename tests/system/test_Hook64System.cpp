@@ -65,7 +65,7 @@ TEST_F(Hook64System, A64BitApplicationGetsTheHandyMenuFromTheHostWhichEndsWhenTh
   const std::string plain = wide.MenuNow();
   ASSERT_TRUE(AltSpace(wide));
   EXPECT_EQ(wide.ShownMenu(), WithHandy(plain, HandyText(false, false, "Roll Window Up\\tCtrl+R")));
-  ChooseInHandyMenu(ItemsBesideClose(plain, true), {VK_RIGHT, VK_DOWN});  // Move to ▸ E-Mail
+  ASSERT_TRUE(ChooseInHandyMenu(wide, ItemsBesideClose(plain, true), {VK_RIGHT, VK_DOWN}));  // Move to ▸ E-Mail
   EXPECT_TRUE(WaitFor([&] { return !Visible(wide.Window()); })) << "moved away from the workspace on screen";
   EXPECT_TRUE(WaitFor([&] { return wide.MenuNow() == plain; }));
   EXPECT_TRUE(Visible(narrow.Window()));

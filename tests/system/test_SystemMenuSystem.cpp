@@ -129,13 +129,13 @@ TEST_F(SystemMenuSystem, TheEntriesChosenWithTheKeyboardActOnTheWindowAndShowIts
   const int height = Height(app.Window());
 
   ASSERT_TRUE(AltSpace(app));
-  ChooseInHandyMenu(above, {VK_DOWN, VK_DOWN});  // Always on Top
+  ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_DOWN, VK_DOWN}));  // Always on Top
   EXPECT_TRUE(WaitFor([&] { return Topmost(app.Window()); })) << "not on top";
   ASSERT_TRUE(AltSpace(app));
-  ChooseInHandyMenu(above, {VK_DOWN});  // Sticky Window
+  ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_DOWN}));  // Sticky Window
   ASSERT_TRUE(program.RoundTrip());
   ASSERT_TRUE(AltSpace(app));
-  ChooseInHandyMenu(above, {VK_DOWN, VK_DOWN, VK_DOWN});  // Roll Window Up
+  ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_DOWN, VK_DOWN, VK_DOWN}));  // Roll Window Up
   EXPECT_TRUE(WaitFor([&] { return Height(app.Window()) < height; })) << "not rolled";
   ASSERT_TRUE(AltSpace(app));
   EXPECT_EQ(app.ShownMenu(), WithHandy(plain, HandyText(true, true, "Unroll Window Down\\tCtrl+R")));
@@ -152,13 +152,13 @@ TEST_F(SystemMenuSystem, TheEntriesChosenWithTheKeyboardActOnTheWindowAndShowIts
   for (const std::vector<WORD>& keys :
        {std::vector<WORD>{VK_DOWN, VK_DOWN, VK_DOWN}, std::vector<WORD>{VK_DOWN, VK_DOWN}, std::vector<WORD>{VK_DOWN}}) {
     ASSERT_TRUE(AltSpace(app));
-    ChooseInHandyMenu(above, keys);
+    ASSERT_TRUE(ChooseInHandyMenu(app, above, keys));
     ASSERT_TRUE(program.RoundTrip());
   }
   EXPECT_TRUE(WaitFor([&] { return Height(app.Window()) == height && !Topmost(app.Window()); }));
   ASSERT_TRUE(AltSpace(app));
   EXPECT_EQ(app.ShownMenu(), WithHandy(plain, HandyText(false, false, kRollUp)));
-  ChooseInHandyMenu(above, {VK_RIGHT, VK_DOWN});  // Move to ▸ E-Mail
+  ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_RIGHT, VK_DOWN}));  // Move to ▸ E-Mail
   EXPECT_TRUE(WaitFor([&] { return !Visible(app.Window()); })) << "moved away from the workspace on screen";
   EXPECT_TRUE(Visible(bystander.Window()));
   WinKey('2');
@@ -367,7 +367,7 @@ TEST_F(SystemMenuSystem, ASpoiledSharedSectionLeavesTheMenuPlainAndHarmsNoApplic
     }
     ASSERT_TRUE(app.IsRunning() && bystander.IsRunning()) << spoil.what;
     ASSERT_EQ(app.Spoil(0), 1u);
-    ASSERT_TRUE(AltSpace(app));
+    ASSERT_TRUE(AltSpace(app)) << "put back after " << spoil.what;
     EXPECT_EQ(app.ShownMenu(), WithHandy(plain, HandyText(false, false, kRollUp))) << "put back after "
                                                                                   << spoil.what;
     ASSERT_TRUE(CloseMenu(app));

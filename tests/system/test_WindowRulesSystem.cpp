@@ -285,7 +285,7 @@ TEST_F(WindowRules, TheHandyMenuEntryPutsTheProgramsNextWindowsOnTheWorkspaceOnS
 
   ASSERT_TRUE(AltSpace(app));
   // Sticky Window, Always on Top, the roll entry, then the rule's entry.
-  ChooseInHandyMenu(above, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+  ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}));
   const std::string file = appData_ + "\\Quintessador\\settings.cfg";
   EXPECT_TRUE(WaitFor([&] {
     return ReadFile(file).find("Rules.Rule1=workspace 1: program \"SysMenuApp.exe\"\r\n"
@@ -326,7 +326,7 @@ TEST_F(WindowRules, ARuleMadeFromAWindowsMenuWhileTheSheetIsOpenOutlivesTheSheet
   ASSERT_NE(sheet, nullptr);
 
   ASSERT_TRUE(AltSpace(app));
-  ChooseInHandyMenu(above, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});  // the rule's entry
+  ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}));  // the rule's entry
   const std::string file = appData_ + "\\Quintessador\\settings.cfg";
   const char rules[] = "Rules.Rule1=workspace 1: program \"SysMenuApp.exe\"\r\nRules.Rule2=sticky: title \"unrelated\"";
   ASSERT_TRUE(WaitFor([&] { return ReadFile(file).find(rules) != std::string::npos; })) << ReadFile(file);
