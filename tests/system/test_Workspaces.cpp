@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +25,17 @@ namespace {
 const UINT kPrivateMessage = WM_USER + 2;
 
 void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
+// Win+digit, and once more when nothing came of it: under Wine a key that the
+// keyboard hooks held back lands nowhere when the focus is passing between windows
+// as they let it go (a window just opened, the foreground just changed by a
+// switch). Switching to a workspace twice is switching to it once.
+bool WinKeyUntil(char digit, const std::function<bool()>& done) {
+  WinKey(digit);
+  if (WaitFor(done, 3000)) return true;
+  std::fprintf(stderr, "Win+%c: nothing came of it; pressed once more\n", digit);
+  WinKey(digit);
+  return WaitFor(done);
+}
 void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
 
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
@@ -290,12 +303,10 @@ TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
   ASSERT_TRUE(program.Start());
   // A window of the third workspace: the switches are carried out in order, so once
   // it shows, every switch asked for before it has been.
-  WinKey('3');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(WinKeyUntil('3', [&] { return AllHaveVisibility(windows, false); }));
   const std::vector<HWND> marker = Sample(markerApp, {"Marker"});
   ASSERT_EQ(marker.size(), 1u);
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(marker, false); }));
   ASSERT_TRUE(program.RoundTrip());
   // Whatever the program has asked of the windows so far, they have done; and no
   // monitor is left that could still ask something later.
@@ -315,16 +326,13 @@ TEST_F(Workspaces, FastSwitchesKeepEveryWindowOnItsWorkspace) {
     Sleep(15);
   }
   ASSERT_TRUE(program.RoundTrip());
-  WinKey('3');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, true); }));
+  ASSERT_TRUE(WinKeyUntil('3', [&] { return AllHaveVisibility(marker, true); }));
   ASSERT_TRUE(quiet());
   EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace stayed on the second or came up on the third";
-  WinKey('4');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(marker, false); }));
+  ASSERT_TRUE(WinKeyUntil('4', [&] { return AllHaveVisibility(marker, false); }));
   ASSERT_TRUE(quiet());
   EXPECT_TRUE(NoneVisible(windows)) << "a window of the first workspace came up on the fourth";
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "not every window came back";
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true); })) << "not every window came back";
   EXPECT_TRUE(program.Quit());
 }
 
