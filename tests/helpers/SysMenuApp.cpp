@@ -9,6 +9,8 @@
 //   "QsSysCommands"   WM_SYSCOMMANDs its window procedure received
 //   "QsMenusShown"    menus it showed (the first WM_ENTERIDLE of each menu loop);
 //                     at that moment it writes its system menu down
+//   "QsMenuSelected"  the item of its menu highlighted last (WM_MENUSELECT): the
+//                     command's identifier, or the position of a submenu
 // and answers these messages (send them):
 //   WM_APP + 1        ends the menu it is showing (EndMenu)
 //   WM_APP + 2        wParam 0-3: that value of the hook library's shared section as
@@ -46,6 +48,7 @@ namespace {
 const char kClass[] = "QsSysMenuAppWindow";
 const char kSysCommands[] = "QsSysCommands";
 const char kMenusShown[] = "QsMenusShown";
+const char kMenuSelected[] = "QsMenuSelected";
 const UINT kEndMenu = WM_APP + 1;
 const UINT kSharedValue = WM_APP + 2;
 const UINT kTime = WM_APP + 3;
@@ -167,6 +170,9 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERMENULOOP:
       g_shownInLoop = false;
       break;
+    case WM_MENUSELECT:
+      if (!g_timing) SetPropA(hwnd, kMenuSelected, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(LOWORD(wParam))));
+      break;
     case WM_ENTERIDLE:
       if (wParam == MSGF_MENU && !g_shownInLoop) {
         g_shownInLoop = true;
@@ -193,6 +199,7 @@ LRESULT CALLBACK AppProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       RemovePropA(hwnd, kSysCommands);
       RemovePropA(hwnd, kMenusShown);
+      RemovePropA(hwnd, kMenuSelected);
       PostQuitMessage(0);
       return 0;
     default:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "../helpers/MenuHookSection.h"
 #include "app/SettingsStorage.h"
@@ -131,6 +133,10 @@ long SysMenuApplication::SysCommands() const {
   return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window_, "QsSysCommands")));
 }
 
+UINT SysMenuApplication::MenuSelected() const {
+  return static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropA(window_, "QsMenuSelected")));
+}
+
 long SysMenuApplication::MenusShown() const {
   return static_cast<long>(reinterpret_cast<INT_PTR>(GetPropA(window_, "QsMenusShown")));
 }
@@ -144,7 +150,7 @@ bool SysMenuApplication::WaitForMenuShown(long before, DWORD budgetMs) const {
   return WaitFor([&] { return MenusShown() > before; }, budgetMs);
 }
 
-bool SysMenuApplication::EndMenu() { return PostMessageA(window_, kEndMenu, 0, 0) != FALSE; }
+bool SysMenuApplication::EndMenu() const { return PostMessageA(window_, kEndMenu, 0, 0) != FALSE; }
 
 std::string SysMenuApplication::Menu(WPARAM which) const {
   TextReceiver receiver;
@@ -268,18 +274,72 @@ bool AltSpace(const SysMenuApplication& app) {
   return false;
 }
 
+// The identifier the keys after Right reach in the Handy menu of this menu text,
+// from its first item: Down goes to the next item that is no separator, Right into
+// a submenu. 0 when they end on a submenu or outside the menu.
+UINT HandyItemReached(const std::string& menu, const std::vector<WORD>& keys) {
+  struct Item {
+    UINT id = 0;
+    std::vector<UINT> children;
+  };
+  std::vector<Item> items;
+  const size_t handy = menu.find("\nHandy Menu\n");
+  if (handy == std::string::npos) return 0;
+  size_t at = handy + std::strlen("\nHandy Menu\n");
+  while (at < menu.size() && menu.compare(at, 2, "  ") == 0) {
+    const size_t end = menu.find('\n', at);
+    const std::string line = menu.substr(at, end - at);
+    at = end == std::string::npos ? menu.size() : end + 1;
+    const bool child = line.compare(0, 4, "    ") == 0;
+    if (line.find("----") != std::string::npos) continue;
+    const size_t open = line.rfind(" [");
+    const UINT id = open == std::string::npos ? 0 : static_cast<UINT>(std::strtoul(line.c_str() + open + 2, nullptr, 10));
+    if (child && !items.empty()) {
+      items.back().children.push_back(id);
+    } else if (!child) {
+      items.push_back({id, {}});
+    }
+  }
+  size_t position = 0, inner = 0;
+  bool inside = false;
+  for (WORD vk : keys) {
+    if (vk == VK_RIGHT && !inside && position < items.size() && !items[position].children.empty()) {
+      inside = true;
+      inner = 0;
+    } else if (vk == VK_DOWN) {
+      ++(inside ? inner : position);
+    }
+  }
+  if (position >= items.size()) return 0;
+  if (!inside) return items[position].children.empty() ? items[position].id : 0;
+  return inner < items[position].children.size() ? items[position].children[inner] : 0;
+}
+
 bool ChooseInHandyMenu(const SysMenuApplication& app, int itemsAboveClose, const std::vector<WORD>& keys) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     // The menu is open (AltSpace) the first time; again after a miss below.
     if (attempt > 0 && !AltSpace(app)) return false;
+    // The menu opens as it is when the program does not answer the library in
+    // time (a loaded machine): closed, and opened once more.
+    if (app.ShownMenu().find("Handy Menu") == std::string::npos) {
+      std::fprintf(stderr, "ChooseInHandyMenu: the menu came without the Handy menu\n");
+      if (attempt > 0 || !app.EndMenu() || !WaitFor([&] { return !InMenu(app.Window()); })) return false;
+      continue;
+    }
+    const UINT wanted = HandyItemReached(app.ShownMenu(), keys);
     const bool openBefore = InMenu(app.Window());
     PressKey(VK_HOME);
     for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
     PressKey(VK_RIGHT);
     for (WORD vk : keys) PressKey(vk);
-    // The keys go one by one after the front window's focus has settled: the menu
-    // has had the last of them by the time it is asked.
-    LetFocusSettle();
+    // Enter only on the item the keys were to reach: a key that went astray would
+    // choose another command.
+    if (wanted && !WaitFor([&] { return app.MenuSelected() == wanted; }, 2000)) {
+      std::fprintf(stderr, "ChooseInHandyMenu: item %u highlighted instead of %u (menu open %d)\n",
+                   app.MenuSelected(), wanted, InMenu(app.Window()));
+      if (attempt > 0 || !app.EndMenu() || !WaitFor([&] { return !InMenu(app.Window()); })) return false;
+      continue;
+    }
     const bool openAtEnter = InMenu(app.Window());
     if (openAtEnter) {
       PressKey(VK_RETURN);

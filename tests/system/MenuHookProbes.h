@@ -51,12 +51,14 @@ class SysMenuApplication {
   // WM_SYSCOMMANDs its window procedure has received, and menus it has shown.
   long SysCommands() const;
   long MenusShown() const;
+  // The item of its menu highlighted last: a command's identifier.
+  UINT MenuSelected() const;
   // Posts a system command, as a menu choice does, and waits until its window
   // procedure has received it (the hooks are done with it by then).
   bool PostSysCommand(WPARAM command, LPARAM lParam = 0);
   // Waits until it has shown more menus than before.
   bool WaitForMenuShown(long before, DWORD budgetMs = 10000) const;
-  bool EndMenu();
+  bool EndMenu() const;
   // Its system menu as text (see SysMenuApp.cpp), read in its own process: as it
   // was shown last, or as it is now; "?" when it did not answer.
   std::string ShownMenu() const;
