@@ -77,7 +77,10 @@ TEST_F(Workspaces, WinKeysSwitchAwayAndBackInTheFormerOrderWithTheActiveWindowIn
   ASSERT_TRUE(program.Start());
   Activate(windows[1]);
   // Without a readable taskbar (Wine's has no task-button toolbar) the former
-  // order is the Z order at the moment of leaving.
+  // order is the Z order at the moment of leaving: read once the activated window's
+  // thread has raised it (Wine's foreground comes first, the raise after it).
+  LetFocusSettle();
+  ASSERT_TRUE(RoundTripTo(windows[1]));
   const std::vector<HWND> orderAtLeaving = ProcessWindows(app.Pid(), nullptr, nullptr, true);
   ASSERT_EQ(orderAtLeaving.size(), 3u);
 
