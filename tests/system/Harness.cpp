@@ -525,6 +525,11 @@ void RoundTripToFront(HWND front) {
 }
 }  // namespace
 
+bool InMenuMode(HWND window) {
+  GUITHREADINFO info{sizeof(info)};
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+}
+
 void LetFocusSettle() {
   HWND front = GetForegroundWindow();
   if (!front) return;

@@ -238,6 +238,8 @@ bool MoveCursorTo(int x, int y);
 // hook on the desktop, which spreads a combination over several answers of its
 // thread, would let the moment fall in the middle of one.
 void LetFocusSettle();
+// Whether the thread of the window is in a menu's loop (GUI_INMENUMODE).
+bool InMenuMode(HWND window);
 // One key's press or release as SendInput takes it (arrows and Win as extended keys).
 INPUT KeyInput(WORD vk, bool up);
 void PressKey(WORD vk);

@@ -235,13 +235,8 @@ int ItemsBesideClose(const std::string& menu, bool above) {
 }
 
 namespace {
-bool InMenu(HWND window) {
-  GUITHREADINFO gui{sizeof(gui)};
-  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && (gui.flags & GUI_INMENUMODE);
-}
-}  // namespace
+bool InMenu(const SysMenuApplication& app) { return InMenuMode(app.Window()); }
 
-namespace {
 bool BringToFront(const SysMenuApplication& app) {
   // A window that has just been made or opened (a bystander, a settings sheet) may
   // take the focus back once the X server's answer comes: the keys must reach this one.
@@ -268,8 +263,8 @@ bool AltSpace(const SysMenuApplication& app) {
     // passing between windows at the moment they let it go (the X server's late
     // focus news): the window then sees Space without the Alt before it.
     std::fprintf(stderr, "AltSpace: no menu shown (menu open %d, front %p, the helper's window %p)\n",
-                 InMenu(app.Window()), static_cast<void*>(GetForegroundWindow()), static_cast<void*>(app.Window()));
-    if (InMenu(app.Window())) return false;
+                 InMenu(app), static_cast<void*>(GetForegroundWindow()), static_cast<void*>(app.Window()));
+    if (InMenu(app)) return false;
   }
   return false;
 }
@@ -316,18 +311,23 @@ UINT HandyItemReached(const std::string& menu, const std::vector<WORD>& keys) {
 }
 
 bool ChooseInHandyMenu(const SysMenuApplication& app, int itemsAboveClose, const std::vector<WORD>& keys) {
+  // After a miss below, on the first attempt only: the menu ended, to be opened again.
+  auto endForAnother = [&](int attempt) {
+    return attempt == 0 && app.EndMenu() && WaitFor([&] { return !InMenu(app); });
+  };
   for (int attempt = 0; attempt < 2; ++attempt) {
     // The menu is open (AltSpace) the first time; again after a miss below.
     if (attempt > 0 && !AltSpace(app)) return false;
+    const std::string shown = app.ShownMenu();
     // The menu opens as it is when the program does not answer the library in
     // time (a loaded machine): closed, and opened once more.
-    if (app.ShownMenu().find("Handy Menu") == std::string::npos) {
+    if (shown.find("Handy Menu") == std::string::npos) {
       std::fprintf(stderr, "ChooseInHandyMenu: the menu came without the Handy menu\n");
-      if (attempt > 0 || !app.EndMenu() || !WaitFor([&] { return !InMenu(app.Window()); })) return false;
+      if (!endForAnother(attempt)) return false;
       continue;
     }
-    const UINT wanted = HandyItemReached(app.ShownMenu(), keys);
-    const bool openBefore = InMenu(app.Window());
+    const UINT wanted = HandyItemReached(shown, keys);
+    const bool openBefore = InMenu(app);
     PressKey(VK_HOME);
     for (int i = 0; i < itemsAboveClose; ++i) PressKey(VK_DOWN);
     PressKey(VK_RIGHT);
@@ -336,19 +336,19 @@ bool ChooseInHandyMenu(const SysMenuApplication& app, int itemsAboveClose, const
     // choose another command.
     if (wanted && !WaitFor([&] { return app.MenuSelected() == wanted; }, 2000)) {
       std::fprintf(stderr, "ChooseInHandyMenu: item %u highlighted instead of %u (menu open %d)\n",
-                   app.MenuSelected(), wanted, InMenu(app.Window()));
-      if (attempt > 0 || !app.EndMenu() || !WaitFor([&] { return !InMenu(app.Window()); })) return false;
+                   app.MenuSelected(), wanted, InMenu(app));
+      if (!endForAnother(attempt)) return false;
       continue;
     }
-    const bool openAtEnter = InMenu(app.Window());
+    const bool openAtEnter = InMenu(app);
     if (openAtEnter) {
       PressKey(VK_RETURN);
       // A Handy command may come as WM_COMMAND, which the hook library takes out of
       // the queue: what the helper can tell is that Enter ended the menu.
-      if (WaitFor([&] { return !InMenu(app.Window()); })) return true;
+      if (WaitFor([&] { return !InMenu(app); })) return true;
     }
     std::fprintf(stderr, "ChooseInHandyMenu: menu open before the keys %d, at Enter %d, now %d; front %p\n",
-                 openBefore, openAtEnter, InMenu(app.Window()), static_cast<void*>(GetForegroundWindow()));
+                 openBefore, openAtEnter, InMenu(app), static_cast<void*>(GetForegroundWindow()));
     // A menu that closed before Enter took no command, and the keys after it went
     // to the window, which takes nothing from them: the menu is opened once more.
     if (openAtEnter) return false;

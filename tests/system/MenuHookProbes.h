@@ -104,9 +104,10 @@ int ItemsBesideClose(const std::string& menu, bool above);
 bool AltSpace(const SysMenuApplication& app);
 // Chooses from the open system menu with the keyboard: Home, down past the items
 // above "Close" to the Handy menu (which stands just above the separator over
-// "Close"), right to open it, then the keys and Enter. True once Enter has ended
-// the menu; a menu that closed before Enter is opened once more, and a miss says
-// when it was not open.
+// "Close"), right to open it, then the keys and Enter, pressed only on the Handy
+// item the keys were to reach. True once Enter has ended the menu. A menu without
+// the Handy menu, one on another item, or one that closed before Enter is opened
+// once more; each miss says so on the test's output.
 bool ChooseInHandyMenu(const SysMenuApplication& app, int itemsAboveClose, const std::vector<WORD>& keys);
 // Closes the open menu with Escape; true once the helper has handled it.
 bool CloseMenu(const SysMenuApplication& app);

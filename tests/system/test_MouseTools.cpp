@@ -94,10 +94,7 @@ class MenuWatcher {
     GetWindowRect(window_, &r);
     return r;
   }
-  bool InMenuMode() const {
-    GUITHREADINFO info{sizeof(info)};
-    return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
-  }
+  bool InMenuMode() const { return qs::test::InMenuMode(window_); }
   // The keyboard-menu requests it makes while it handles that many more Alt
   // releases (it stops counting them at a request, whose menu mode holds it up);
   // -1 when it got neither that far nor to a request.

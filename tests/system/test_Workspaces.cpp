@@ -78,7 +78,8 @@ TEST_F(Workspaces, WinKeysSwitchAwayAndBackInTheFormerOrderWithTheActiveWindowIn
   Activate(windows[1]);
   // Without a readable taskbar (Wine's has no task-button toolbar) the former
   // order is the Z order at the moment of leaving: read once the activated window's
-  // thread has raised it (Wine's foreground comes first, the raise after it).
+  // thread has answered (the foreground changes before that thread has handled its
+  // activation), as the hotkey press itself waits.
   LetFocusSettle();
   ASSERT_TRUE(RoundTripTo(windows[1]));
   const std::vector<HWND> orderAtLeaving = ProcessWindows(app.Pid(), nullptr, nullptr, true);
