@@ -154,8 +154,6 @@ class BarePopupThread {
   volatile bool activate_ = false;
 };
 
-void WinKey(char key) { PressKeyWithModifiers(key, false, false, false, true); }
-
 bool Activate(HWND window) {
   SetForegroundWindow(window);
   return WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
@@ -175,15 +173,13 @@ int main() {
     return 1;
   }
   // Eight windows that belong to the second workspace, which the chooser lists.
-  WinKey('2');
-  WaitFor([&] { return AllHaveVisibility(onFirst, false); });
+  WinKeyUntil('2', [&] { return AllHaveVisibility(onFirst, false); });
   if (!listed.Start("SampleApp.exe", {"--count", "8", "--prefix", "Listed"}) || listed.WaitForWindows(8).size() != 8) {
     std::printf("the listed windows did not start\n");
     return 1;
   }
   program.RoundTrip();
-  WinKey('1');
-  WaitFor([&] { return AllHaveVisibility(onFirst, true); });
+  WinKeyUntil('1', [&] { return AllHaveVisibility(onFirst, true); });
   program.RoundTrip();
   HWND target = onFirst.front();
 

@@ -551,6 +551,16 @@ void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
   SendKeyCombination(vk, ctrl, alt, shift, win);
 }
 
+void WinKey(char key) { PressKeyWithModifiers(key, false, false, false, true); }
+
+bool WinKeyUntil(char digit, const std::function<bool()>& done) {
+  WinKey(digit);
+  if (WaitFor(done, 3000)) return true;
+  std::fprintf(stderr, "Win+%c: nothing came of it; pressed once more\n", digit);
+  WinKey(digit);
+  return WaitFor(done);
+}
+
 void SendKeyCombination(WORD vk, bool ctrl, bool alt, bool shift, bool win) {
   std::vector<INPUT> inputs;
   const WORD modifiers[] = {VK_CONTROL, VK_MENU, VK_SHIFT, VK_LWIN};

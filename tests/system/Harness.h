@@ -244,6 +244,14 @@ bool InMenuMode(HWND window);
 INPUT KeyInput(WORD vk, bool up);
 void PressKey(WORD vk);
 void PressKeyWithModifiers(WORD vk, bool ctrl, bool alt, bool shift, bool win);
+// Win and a key (a digit: a switch).
+void WinKey(char key);
+// Win+digit, and once more when nothing came of it: under Wine a key that the
+// keyboard hooks held back lands nowhere when no window has the focus as they let
+// it go (the windows of the workspace left are hidden, a window just opened, the
+// foreground just changed by a switch). Switching to a workspace twice is switching
+// to it once.
+bool WinKeyUntil(char digit, const std::function<bool()>& done);
 // The combination at once, without the settling: for benchmarks, which let the
 // focus settle first and start their clock right before the keys.
 void SendKeyCombination(WORD vk, bool ctrl, bool alt, bool shift, bool win);

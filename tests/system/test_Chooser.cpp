@@ -16,8 +16,6 @@ namespace {
 
 const char kChooserClass[] = "QsMoveToDialog";
 
-void WinKey(char key) { PressKeyWithModifiers(key, false, false, false, true); }
-
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 bool ForegroundIs(HWND window) { return GetForegroundWindow() == window; }
@@ -121,11 +119,9 @@ TEST_F(Chooser, WinAOpensItCentredAndADigitMovesTheWindowToThatWorkspaceAtOnce) 
   EXPECT_TRUE(WaitFor([&] { return !Visible(mail) && ChooserGone(); })) << "the window did not leave";
   EXPECT_TRUE(Visible(editor));
   ASSERT_TRUE(program_.RoundTrip());
-  WinKey('3');
-  EXPECT_TRUE(WaitFor([&] { return Visible(mail) && !Visible(editor) && ForegroundIs(mail); }))
+  EXPECT_TRUE(WinKeyUntil('3', [&] { return Visible(mail) && !Visible(editor) && ForegroundIs(mail); }))
       << "Win+3 did not show it in front";
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return Visible(editor) && !Visible(mail); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return Visible(editor) && !Visible(mail); }));
   EXPECT_TRUE(program_.Quit());
 }
 
@@ -152,10 +148,8 @@ TEST_F(Chooser, EscapeAndAClickOnAnotherWindowCloseItWithoutMovingAnything) {
 
   // Both are still windows of the first workspace.
   ASSERT_TRUE(program_.RoundTrip());
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true); }));
   EXPECT_TRUE(program_.Quit());
 }
 
@@ -165,13 +159,11 @@ TEST_F(Chooser, AHungWindowOnTheHighlightedWorkspaceDoesNotHoldItUp) {
   ASSERT_EQ(windows.size(), 1u);
   ASSERT_TRUE(program_.Start());
   // A hung application that belongs to the second workspace.
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
   HungApplication hung;
   ASSERT_TRUE(hung.Start("Hung on the second workspace"));
   ASSERT_TRUE(program_.RoundTrip());
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(hung.Window()) && AllHaveVisibility(windows, true); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return !Visible(hung.Window()) && AllHaveVisibility(windows, true); }));
   ASSERT_TRUE(hung.Hang());
 
   // The chooser lists it: its icon and title are read, never waited for.

@@ -29,8 +29,6 @@ using namespace sheet_test;
 const char kPopupClass[] = "QsPopupAlarmWindow";
 const char kCardClass[] = "QsQuickInfoWindow";
 
-void WinKey(char key) { PressKeyWithModifiers(key, false, false, false, true); }
-
 std::string RunValue() {
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kRunKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
@@ -165,18 +163,15 @@ TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFil
   StartWithSample();
   // A window on E-Mail and one on Entertainment besides the sample on Work.
   HelperProcess mail, fun;
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !SampleVisible(); }));
   ASSERT_TRUE(mail.Start("SampleApp.exe", {"Mail sample"}));
   const std::vector<HWND> mailWindows = mail.WaitForWindows(1);
   ASSERT_EQ(mailWindows.size(), 1u);
-  WinKey('4');
-  ASSERT_TRUE(WaitFor([&] { return !AllHaveVisibility(mailWindows, true); }));
+  ASSERT_TRUE(WinKeyUntil('4', [&] { return !AllHaveVisibility(mailWindows, true); }));
   ASSERT_TRUE(fun.Start("SampleApp.exe", {"Fun sample"}));
   const std::vector<HWND> funWindows = fun.WaitForWindows(1);
   ASSERT_EQ(funWindows.size(), 1u);
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return SampleVisible() && AllHaveVisibility(funWindows, false); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return SampleVisible() && AllHaveVisibility(funWindows, false); }));
 
   HWND sheet = OpenSheet(program);
   ASSERT_TRUE(sheet);
@@ -218,16 +213,14 @@ TEST_F(SettingsSheetSystem, NamesAddedRenamedMovedAndRemovedOnThePageReachTheFil
   // The windows went with their workspaces: Work, on screen, is the second now; the
   // renamed E-Mail the third; Entertainment's window joined the last one.
   EXPECT_TRUE(SampleVisible());
-  WinKey('3');
-  ASSERT_TRUE(WaitFor([&] { return !SampleVisible() && AllHaveVisibility(mailWindows, true); }));
+  ASSERT_TRUE(WinKeyUntil('3', [&] { return !SampleVisible() && AllHaveVisibility(mailWindows, true); }));
   HWND popup = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (popup = program.FindVisibleWindow(kPopupClass)) != nullptr; }));
   const RECT r = notify_test::WindowRect(popup);
   EXPECT_EQ(r.right - r.left, TextExtent("Lucida Sans", 23, "Mail").cx + 50);
-  WinKey('4');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(funWindows, true) && AllHaveVisibility(mailWindows, false); }));
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return SampleVisible() && AllHaveVisibility(funWindows, false); }));
+  EXPECT_TRUE(
+      WinKeyUntil('4', [&] { return AllHaveVisibility(funWindows, true) && AllHaveVisibility(mailWindows, false); }));
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return SampleVisible() && AllHaveVisibility(funWindows, false); }));
 }
 
 TEST_F(SettingsSheetSystem, ADuplicateNameAndAnEmptyListAreRefusedWithTheirMessages) {
@@ -495,8 +488,7 @@ TEST_F(SettingsSheetSystem, TheTrayIconComesBackOnceWhenTheTaskbarIsMadeAgain) {
 
 TEST_F(SettingsSheetSystem, QuittingWhileTheSheetIsOpenEndsCleanly) {
   StartWithSample();
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !SampleVisible(); }));
   HWND sheet = OpenSheet(program, IDD_SETTINGS_MISC);
   ASSERT_TRUE(sheet);
   Click(CurrentPage(sheet), IDC_MISC_AUTOSTART);  // an edit that is not applied
@@ -511,8 +503,7 @@ TEST_F(SettingsSheetSystem, QuittingWhileTheSheetIsOpenEndsCleanly) {
 
 TEST_F(SettingsSheetSystem, TheEndOfTheSessionWhileTheSheetAndTheNameDialogAreOpenEndsCleanly) {
   StartWithSample();
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !SampleVisible(); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !SampleVisible(); }));
   HWND sheet = OpenSheet(program);
   ASSERT_TRUE(sheet);
   HWND dialog = NameDialogAfter(CurrentPage(sheet), IDC_WORKSPACES_ADD);

@@ -30,8 +30,6 @@ namespace {
 
 DWORD Handle(HWND window) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)); }
 
-void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
-
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 bool Topmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 int Height(HWND window) {
@@ -141,12 +139,10 @@ TEST_F(SystemMenuSystem, TheEntriesChosenWithTheKeyboardActOnTheWindowAndShowIts
   EXPECT_EQ(app.ShownMenu(), WithHandy(plain, HandyText(true, true, "Unroll Window Down\\tCtrl+R")));
   ASSERT_TRUE(CloseMenu(app));
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(bystander.Window()); })) << "no switch";
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !Visible(bystander.Window()); })) << "no switch";
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_TRUE(Visible(app.Window())) << "sticky windows stay over a switch";
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return Visible(bystander.Window()); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return Visible(bystander.Window()); }));
 
   // Everything back: unrolled, not on top, not sticky; then Move to ▸ E-Mail.
   for (const std::vector<WORD>& keys :
@@ -161,8 +157,7 @@ TEST_F(SystemMenuSystem, TheEntriesChosenWithTheKeyboardActOnTheWindowAndShowIts
   ASSERT_TRUE(ChooseInHandyMenu(app, above, {VK_RIGHT, VK_DOWN}));  // Move to ▸ E-Mail
   EXPECT_TRUE(WaitFor([&] { return !Visible(app.Window()); })) << "moved away from the workspace on screen";
   EXPECT_TRUE(Visible(bystander.Window()));
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return Visible(app.Window()); })) << "it went to the second workspace";
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return Visible(app.Window()); })) << "it went to the second workspace";
   EXPECT_TRUE(WaitFor([&] { return app.MenuNow() == plain; })) << app.MenuNow();
   EXPECT_TRUE(program.Quit());
 }
@@ -402,12 +397,10 @@ TEST_F(SystemMenuSystem, MessagesWithForeignHandlesOrUnusedCodesChangeNothing) {
     Sleep(kHandyRepeatMs + 50);
     EXPECT_EQ(SendCode(program, c.code, c.window), c.answer) << c.code;
   }
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return !Visible(app.Window()); })) << "still a window of the first workspace";
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return !Visible(app.Window()); })) << "still a window of the first workspace";
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_FALSE(Visible(program.MainWindow()));
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return Visible(app.Window()); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return Visible(app.Window()); }));
   EXPECT_FALSE(Visible(program.MainWindow()));
   EXPECT_TRUE(program.Quit());
 }
@@ -418,17 +411,22 @@ TEST_P(ReclaimReports, HideAWindowThatShowsItselfWhileItsWorkspaceIsOffScreen) {
   ProgramProcess program;
   SysMenuApplication app;
   StartBoth(program, app);
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(app.Window()); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !Visible(app.Window()); }));
   ASSERT_TRUE(program.RoundTrip());
 
-  ShowWindowAsync(app.Window(), SW_SHOWNOACTIVATE);  // it pops up by itself
-  ASSERT_TRUE(WaitFor([&] { return Visible(app.Window()); }));
+  // It pops up by itself. Right after the switch the program may still be looking
+  // whether the window followed, find it shown and hide it once more: it pops up
+  // again then, and stays up.
+  bool poppedUp = false;
+  for (int attempt = 0; attempt < 3 && !poppedUp; ++attempt) {
+    ShowWindowAsync(app.Window(), SW_SHOWNOACTIVATE);
+    poppedUp = WaitFor([&] { return Visible(app.Window()); }) && !WaitFor([&] { return !Visible(app.Window()); }, 500);
+  }
+  ASSERT_TRUE(poppedUp) << "hidden each time it showed";
   // Posted, as the library posts what the shell reports.
   PostMessageA(program.MainWindow(), MenuHookMessage(), GetParam(), reinterpret_cast<LPARAM>(app.Window()));
   EXPECT_TRUE(WaitFor([&] { return !Visible(app.Window()); })) << "hidden again";
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return Visible(app.Window()); })) << "it stays a window of the first workspace";
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return Visible(app.Window()); })) << "it stays a window of the first workspace";
   EXPECT_TRUE(program.Quit());
 }
 

@@ -21,8 +21,6 @@
 namespace qs::test {
 namespace {
 
-void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
-
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 class WindowRules : public testing::Test {
@@ -89,10 +87,8 @@ TEST_F(WindowRules, AProgramsNewWindowGoesHiddenToItsWorkspaceAndShowsThere) {
   EXPECT_TRUE(Visible(old[0]));
   EXPECT_TRUE(WaitFor([&] { return InStateFile().count(ruled[0]) == 1; })) << "hidden but not in the state file";
 
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return Visible(ruled[0]) && !Visible(old[0]); }));
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return !Visible(ruled[0]) && Visible(old[0]); }));
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return Visible(ruled[0]) && !Visible(old[0]); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return !Visible(ruled[0]) && Visible(old[0]); }));
   EXPECT_TRUE(program_.Quit());
   EXPECT_TRUE(WaitFor([&] { return Visible(ruled[0]); })) << "quitting left the ruled window hidden";
 }
@@ -118,10 +114,8 @@ TEST_F(WindowRules, AWindowOfTheWorkspaceOnScreenJustStaysAndARuleForAMissingWor
   ASSERT_EQ(windows.size(), 2u);
   ASSERT_TRUE(program_.RoundTrip());
   EXPECT_TRUE(AllHaveVisibility(windows, true));
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true); }));
   EXPECT_TRUE(program_.Quit());
 }
 
@@ -158,12 +152,10 @@ TEST_F(WindowRules, StickyWindowsStayOverSwitchesWhetherTheyCameBeforeOrAfterThe
   const std::vector<HWND> plain = {ProcessWindows(before.Pid(), nullptr, "Plain early", false).at(0),
                                    ProcessWindows(after.Pid(), nullptr, "Plain late", false).at(0)};
   for (int round = 0; round < 2; ++round) {
-    WinKey('2');
-    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(plain, false); })) << "round " << round;
+    ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(plain, false); })) << "round " << round;
     ASSERT_TRUE(program_.RoundTrip());
     EXPECT_TRUE(AllHaveVisibility(notes, true)) << "round " << round;
-    WinKey('1');
-    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(plain, true); })) << "round " << round;
+    ASSERT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(plain, true); })) << "round " << round;
     EXPECT_TRUE(AllHaveVisibility(notes, true)) << "round " << round;
   }
   EXPECT_TRUE(program_.Quit());
@@ -186,23 +178,19 @@ TEST_F(WindowRules, AnIgnoredWindowIsLeftVisibleAndUntouchedAndGetsItsAltDrag) {
   ASSERT_TRUE(program_.RoundTrip());
   const long shownEarly = ShowOrder(alone[0]), shownLate = ShowOrder(alone[1]);
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(ordinary); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !Visible(ordinary); }));
   ASSERT_TRUE(program_.RoundTrip());
   EXPECT_TRUE(AllHaveVisibility(alone, true));
   EXPECT_TRUE(WaitFor([&] { return InStateFile().count(ordinary) == 1; }));
   EXPECT_EQ(InStateFile().count(alone[0]) + InStateFile().count(alone[1]), 0u);
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return Visible(ordinary); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return Visible(ordinary); }));
   ASSERT_TRUE(program_.RoundTrip());
 
   // Hidden by its own program while the workspace is left, it stays hidden: nobody
   // took it along.
   ShowWindow(alone[1], SW_HIDE);
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(ordinary); }));
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return Visible(ordinary); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !Visible(ordinary); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return Visible(ordinary); }));
   ASSERT_TRUE(program_.RoundTrip());
   EXPECT_FALSE(Visible(alone[1]));
   ShowWindow(alone[1], SW_SHOW);
@@ -277,10 +265,8 @@ TEST_F(WindowRules, TheHandyMenuEntryPutsTheProgramsNextWindowsOnTheWorkspaceOnS
   ASSERT_TRUE(app.WaitForLibrary(program_.MainWindow()));
   const int above = ItemsBesideClose(app.MenuNow(), true);
   ASSERT_GT(above, 0);
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(app.Window()); }));
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return Visible(app.Window()); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !Visible(app.Window()); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return Visible(app.Window()); }));
   ASSERT_TRUE(program_.RoundTrip());
 
   ASSERT_TRUE(AltSpace(app));
@@ -294,8 +280,7 @@ TEST_F(WindowRules, TheHandyMenuEntryPutsTheProgramsNextWindowsOnTheWorkspaceOnS
   ASSERT_TRUE(program_.RoundTrip());
   EXPECT_TRUE(Visible(app.Window())) << "the window itself stays where it is";
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return !Visible(app.Window()); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return !Visible(app.Window()); }));
   ASSERT_TRUE(program_.RoundTrip());
   // Hidden at once, it may never be seen visible from here: it must show on workspace 1.
   HelperProcess second;
@@ -309,8 +294,7 @@ TEST_F(WindowRules, TheHandyMenuEntryPutsTheProgramsNextWindowsOnTheWorkspaceOnS
   ASSERT_TRUE(RoundTripTo(window));
   ASSERT_TRUE(program_.RoundTrip());
   EXPECT_TRUE(WaitFor([&] { return !Visible(window); })) << "the new window stayed on workspace 2";
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return Visible(window) && Visible(app.Window()); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return Visible(window) && Visible(app.Window()); }));
   EXPECT_TRUE(program_.Quit());
 }
 

@@ -24,18 +24,6 @@ namespace {
 
 const UINT kPrivateMessage = WM_USER + 2;
 
-void WinKey(char digit) { PressKeyWithModifiers(digit, false, false, false, true); }
-// Win+digit, and once more when nothing came of it: under Wine a key that the
-// keyboard hooks held back lands nowhere when the focus is passing between windows
-// as they let it go (a window just opened, the foreground just changed by a
-// switch). Switching to a workspace twice is switching to it once.
-bool WinKeyUntil(char digit, const std::function<bool()>& done) {
-  WinKey(digit);
-  if (WaitFor(done, 3000)) return true;
-  std::fprintf(stderr, "Win+%c: nothing came of it; pressed once more\n", digit);
-  WinKey(digit);
-  return WaitFor(done);
-}
 void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
 
 bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
@@ -85,11 +73,9 @@ TEST_F(Workspaces, WinKeysSwitchAwayAndBackInTheFormerOrderWithTheActiveWindowIn
   const std::vector<HWND> orderAtLeaving = ProcessWindows(app.Pid(), nullptr, nullptr, true);
   ASSERT_EQ(orderAtLeaving.size(), 3u);
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); })) << "Win+2 hid nothing";
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); })) << "Win+2 hid nothing";
   ASSERT_TRUE(program.RoundTrip());
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[1]); }))
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[1]); }))
       << "visible: " << AllHaveVisibility(windows, true) << ", foreground " << GetForegroundWindow();
   for (size_t i = 1; i < orderAtLeaving.size(); ++i) {
     EXPECT_LT(ShowOrder(orderAtLeaving[i - 1]), ShowOrder(orderAtLeaving[i])) << "shown out of order at " << i;
@@ -110,11 +96,9 @@ TEST_F(Workspaces, AtRestTwoThreadsRunAndTheFirstSwitchBringsTheRest) {
   ASSERT_TRUE(program.RoundTrip());
   EXPECT_LE(ThreadCount(program.Pid()), 2u);
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); })) << "the first switch hid nothing";
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); })) << "the first switch hid nothing";
   ASSERT_TRUE(program.RoundTrip());
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "the switch back showed nothing";
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true); })) << "the switch back showed nothing";
   EXPECT_TRUE(program.Quit());
 }
 
@@ -144,16 +128,14 @@ TEST_F(Workspaces, APrivateMessageFromOutsideLeavesAHiddenWindowOnItsWorkspace) 
   HWND named = FindWindowA(nullptr, "Named");
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
 
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kPrivateMessage, reinterpret_cast<WPARAM>(named), 0,
                                   SMTO_NORMAL, 5000, &result));
-  WinKey('1');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); })) << "the named window lost its workspace";
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  EXPECT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true); }))
+      << "the named window lost its workspace";
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
   ASSERT_TRUE(SendMessageTimeoutA(program.MainWindow(), kPrivateMessage, reinterpret_cast<WPARAM>(named), 0,
                                   SMTO_NORMAL, 5000, &result));
   EXPECT_TRUE(program.Quit());
@@ -166,12 +148,10 @@ TEST_F(Workspaces, QuittingShowsTheWindowsOfEveryWorkspace) {
   ASSERT_EQ(onFirst.size(), 2u);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(onFirst, false); }));
   const std::vector<HWND> onSecond = Sample(second, {"Second"});
   ASSERT_EQ(onSecond.size(), 1u);
-  WinKey('3');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onSecond, false); }));
+  ASSERT_TRUE(WinKeyUntil('3', [&] { return AllHaveVisibility(onSecond, false); }));
 
   DWORD code = 0;
   PostMessageA(program.MainWindow(), WM_COMMAND, ID_APP_QUIT, 0);
@@ -187,8 +167,7 @@ TEST_F(Workspaces, TheEndOfTheSessionShowsEveryWindowAndSavesTheSettings) {
   ASSERT_EQ(windows.size(), 1u);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
 
   // A session that is not ending after all changes nothing.
   DWORD_PTR result = 0;
@@ -213,8 +192,7 @@ TEST_F(Workspaces, AHungWindowNeitherStopsTheSwitchNorHoldsUpQuitting) {
   ASSERT_TRUE(program.Start());
   ASSERT_TRUE(hung.Hang());
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
   // The switch is under way; the program answers again once it has returned.
   EXPECT_TRUE(program.RoundTrip(5000)) << "the switch did not return";
   EXPECT_TRUE(Visible(hung.Window()));
@@ -233,8 +211,7 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
   {
     ProgramProcess program;
     ASSERT_TRUE(program.Start());
-    WinKey('2');
-    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+    ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
     ASSERT_TRUE(program.RoundTrip());
     // Read until it holds them: Wine's replacing of a file leaves a moment without it.
     auto listedOnce = [&] {
@@ -255,8 +232,7 @@ TEST_F(Workspaces, WindowsHiddenWhenTheProgramIsKilledComeBackAtItsNextStart) {
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
   EXPECT_FALSE(FileExists(StateFile()));
   // They belong to the first workspace again.
-  WinKey('2');
-  EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  EXPECT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
   EXPECT_TRUE(again.Quit());
   EXPECT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
 }
@@ -357,11 +333,9 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTrip) {
     for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
     const std::vector<HWND> before = ProcessWindows(app.Pid(), nullptr, nullptr, true);
     ASSERT_EQ(before.size(), 5u);
-    WinKey('2');
-    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+    ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
     ASSERT_TRUE(program.RoundTrip());
-    WinKey('1');
-    ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[3]); }));
+    ASSERT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true) && ForegroundIs(windows[3]); }));
     std::vector<HWND> after;
     WaitFor([&] { return (after = ProcessWindows(app.Pid(), nullptr, nullptr, true)) == before; }, 2000);
     EXPECT_EQ(after, before) << "round " << round;
@@ -398,11 +372,9 @@ TEST_F(Workspaces, TheStackingOrderSurvivesARoundTripWithOneWindowSlowToShow) {
   for (HWND w : windows) ASSERT_TRUE(RoundTripTo(w));
   const std::vector<HWND> before = StackingOf(windows);
 
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, false); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(windows, false); }));
   ASSERT_TRUE(program.RoundTrip());
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(windows, true); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(windows, true); }));
   std::vector<HWND> after;
   WaitFor([&] { return (after = StackingOf(windows)) == before; }, 3000);
   EXPECT_EQ(after, before);
@@ -426,12 +398,10 @@ TEST_F(Workspaces, ASwitchBetweenPopulatedWorkspacesDoesNotWaitForAHungWindow) {
   ASSERT_EQ(onFirst.size(), 2u);
   ProgramProcess program;
   ASSERT_TRUE(program.Start());
-  WinKey('2');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, false) && !Visible(hung.Window()); }));
+  ASSERT_TRUE(WinKeyUntil('2', [&] { return AllHaveVisibility(onFirst, false) && !Visible(hung.Window()); }));
   const std::vector<HWND> onSecond = Sample(second, {"Second"});
   ASSERT_EQ(onSecond.size(), 1u);
-  WinKey('1');
-  ASSERT_TRUE(WaitFor([&] { return AllHaveVisibility(onFirst, true) && AllHaveVisibility(onSecond, false); }));
+  ASSERT_TRUE(WinKeyUntil('1', [&] { return AllHaveVisibility(onFirst, true) && AllHaveVisibility(onSecond, false); }));
   ASSERT_TRUE(WaitFor([&] { return Visible(hung.Window()); }));
   ASSERT_TRUE(program.RoundTrip());
   ASSERT_TRUE(hung.Hang());
