@@ -491,9 +491,13 @@ std::vector<HWND> OnlyThese(const std::vector<HWND>& listing, const std::vector<
   return result;
 }
 
+bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
+
+bool ForegroundIs(HWND window) { return GetForegroundWindow() == window; }
+
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible) {
   for (HWND window : windows) {
-    if (!IsWindow(window) || (IsWindowVisible(window) != FALSE) != visible) return false;
+    if (!IsWindow(window) || Visible(window) != visible) return false;
   }
   return true;
 }

@@ -222,6 +222,8 @@ class HungApplication {
 // The entries of a listing that are among these windows, in listing order.
 std::vector<HWND> OnlyThese(const std::vector<HWND>& listing, const std::vector<HWND>& these);
 
+bool Visible(HWND window);
+bool ForegroundIs(HWND window);
 // True when every window of the list exists and has that visibility.
 bool AllHaveVisibility(const std::vector<HWND>& windows, bool visible);
 

@@ -16,10 +16,6 @@ namespace {
 
 const char kChooserClass[] = "QsMoveToDialog";
 
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
-
-bool ForegroundIs(HWND window) { return GetForegroundWindow() == window; }
-
 enum class TilePixel { Other, Blue, Grey };
 
 // The selected tile's blue, and the grey-to-white of the others; the blended

@@ -23,7 +23,6 @@
 namespace qs::test {
 namespace {
 
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 bool HostRunning() { return MutexExists(QS_MENU_HOST64_MUTEX); }
 
 // The exit code of a process that has ended within the budget; false otherwise.

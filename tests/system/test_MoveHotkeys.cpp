@@ -18,8 +18,6 @@ namespace {
 
 const char kPopupClass[] = "QsPopupAlarmWindow";
 
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
-
 // Shift+Win with a key moves the window, Ctrl+Shift+Win moves it and follows it.
 void Move(WORD vk) { PressKeyWithModifiers(vk, false, false, true, true); }
 void MoveAndFollow(WORD vk) { PressKeyWithModifiers(vk, true, false, true, true); }

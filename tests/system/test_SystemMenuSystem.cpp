@@ -30,7 +30,6 @@ namespace {
 
 DWORD Handle(HWND window) { return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(window)); }
 
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 bool Topmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 int Height(HWND window) {
   RECT r{};

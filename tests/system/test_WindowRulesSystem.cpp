@@ -21,8 +21,6 @@
 namespace qs::test {
 namespace {
 
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
-
 class WindowRules : public testing::Test {
  protected:
   void SetUp() override {

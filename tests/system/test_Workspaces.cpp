@@ -26,12 +26,8 @@ const UINT kPrivateMessage = WM_USER + 2;
 
 void CtrlAlt(WORD vk) { PressKeyWithModifiers(vk, true, true, false, false); }
 
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
-
-bool ForegroundIs(HWND window) { return GetForegroundWindow() == window; }
-
 bool NoneVisible(const std::vector<HWND>& windows) {
-  return std::none_of(windows.begin(), windows.end(), [](HWND w) { return IsWindowVisible(w) != FALSE; });
+  return std::none_of(windows.begin(), windows.end(), Visible);
 }
 
 class Workspaces : public testing::Test {

@@ -23,14 +23,13 @@ using qs::test::HungApplication;
 using qs::test::MutexExists;
 using qs::test::RunWithin;
 using qs::test::TestWindow;
+using qs::test::Visible;
 using qs::test::WaitFor;
 
 namespace {
 
 // Far above the bound of 1050 ms, far below the helper's two-minute stop.
 const DWORD kBudgetMs = 5000;
-
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 bool Watched(HWND window) { return MutexExists(HangMonitorMutexName(window).c_str()); }
 

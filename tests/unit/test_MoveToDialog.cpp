@@ -25,6 +25,7 @@ using qs::test::NearColour;
 using qs::test::PressKey;
 using qs::test::ScreenShot;
 using qs::test::TestWindow;
+using qs::test::Visible;
 using qs::test::WaitFor;
 
 namespace {
@@ -34,8 +35,6 @@ const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kYellow = RGB(255, 255, 0);
 const COLORREF kDarkGrey = RGB(60, 60, 60);
-
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 bool SelectedBlue(COLORREF c) { return GetBValue(c) >= 220 && GetRValue(c) <= 170 && GetGValue(c) <= 215; }
 // Black text on a tile; a tile and the blended background around it are far lighter.

@@ -23,6 +23,7 @@
 #include "workspaces/VirtualDesktopPart.h"
 
 using qs::test::TestWindow;
+using qs::test::Visible;
 using qs::test::WaitFor;
 
 namespace {
@@ -59,7 +60,6 @@ void Pump() {
 }
 
 bool Topmost(HWND window) { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 // Stands in for the main window: hands the library's message to the part, and
 // keeps what was posted to it.

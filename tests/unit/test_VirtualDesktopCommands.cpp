@@ -15,6 +15,7 @@
 #include "workspaces/VirtualDesktopPart.h"
 
 using qs::test::TestWindow;
+using qs::test::Visible;
 using qs::test::WaitFor;
 
 namespace {
@@ -57,7 +58,6 @@ class SwitchingCommands : public testing::Test {
     SetForegroundWindow(window);
     return WaitFor([&] { return GetForegroundWindow() == window; }, 3000);
   }
-  static bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
   VirtualDesktopPart* desktops_ = nullptr;
   static RecordingPart* recorder_;

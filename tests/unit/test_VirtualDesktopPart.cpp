@@ -18,6 +18,7 @@
 #include "workspaces/HiddenWindowsFile.h"
 
 using qs::test::TestWindow;
+using qs::test::Visible;
 
 namespace {
 
@@ -26,8 +27,6 @@ Settings Named(const std::vector<std::string>& names) {
   settings.Workspaces = names;
   return settings;
 }
-
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 int Count(const WindowList& list, HWND window) {
   return static_cast<int>(std::count(list.begin(), list.end(), window));

@@ -15,13 +15,12 @@
 using qs::test::FileExists;
 using qs::test::HelperProcess;
 using qs::test::TestWindow;
+using qs::test::Visible;
 using qs::test::WaitFor;
 
 namespace {
 
 HWND H(UINT_PTR value) { return reinterpret_cast<HWND>(value); }
-
-bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
 
 TEST(HiddenWindowsFile, RoundTripsItsLinesAndSkipsDamagedOnes) {
   const std::vector<HiddenWindow> windows = {
